@@ -1,0 +1,29 @@
+#pragma once
+
+#include "geodesy/datums.h"
+#include "geodesy/transverse_mercator.h"
+
+// The Australian National Grid: Transverse Mercator in yards on Clarke 1858 with 5-degree zones,
+// and the user-supplied transformation between its datum and GDA94.
+
+namespace korimba {
+
+constexpr double kMetresToYards = 1.0936132983377078;
+constexpr double kYardsToMetres = 0.9144;
+constexpr double kAngFalseEastingYards = 400000.0;
+constexpr double kAngNorthingOffsetYards = 4915813.467;
+
+// Central meridian (degrees) of an ANG zone 1..8.
+double angCentralMeridian(int angZone);
+
+// Longitude and latitude (radians) to easting and northing (yards) in the projection's ANG zone.
+GridPoint angForward(const GridProjection& projection, double longitudeRad, double latitudeRad);
+// Easting and northing (yards) to latitude and longitude (radians).
+RadianPoint angInverse(const GridProjection& projection, double easting, double northing);
+
+// Latitude and longitude (degrees) between the ANG datum and GDA94. With rotations and scale all
+// zero the three-parameter abridged Molodensky route runs, otherwise the seven-parameter one.
+GeoPoint angToGda94(double latitude, double longitude, const HelmertParams& params);
+GeoPoint gda94ToAng(double latitude, double longitude, const HelmertParams& params);
+
+}  // namespace korimba

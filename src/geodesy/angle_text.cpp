@@ -1,0 +1,106 @@
+#include "geodesy/angle_text.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace korimba {
+
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// Leading integer of a text (optional sign, then decimal digits), 0 when there is none, and
+// whether the text is negative by its sign (so that "-0" counts as negative).
+struct LeadingInteger {
+    double value = 0.0;
+    bool negative = false;
+};
+
+LeadingInteger leadingInteger(const std::string& trimmed) {
+    LeadingInteger result;
+    std::size_t i = 0;
+    bool minus = false;
+    if (i < trimmed.size() && (trimmed[i] == '+' || trimmed[i] == '-')) {
+        minus = trimmed[i] == '-';
+        ++i;
+    }
+    double magnitude = 0.0;
+    bool digits = false;
+    for (; i < trimmed.size() && trimmed[i] >= '0' && trimmed[i] <= '9'; ++i) {
+        magnitude = magnitude * 10.0 + (trimmed[i] - '0');
+        digits = true;
+    }
+    if (digits) {
+        result.value = minus ? -magnitude : magnitude;
+    }
+    result.negative = !trimmed.empty() && trimmed[0] == '-';
+    return result;
+}
+
+double signOf(const LeadingInteger& g) {
+    if (g.value < 0.0) {
+        return -1.0;
+    }
+    if (g.value == 0.0) {
+        return g.negative ? -1.0 : 1.0;
+    }
+    return 1.0;
+}
+
+}  // namespace
+
+DegreesParts splitDegrees(double value, bool isLatitude) {
+    DegreesParts parts;
+    const double limit = isLatitude ? 90.0 : 180.0;
+    const double d = std::trunc(value);
+    int degrees = 0;
+    if (std::isfinite(d) && d >= -limit && d <= limit) {
+        degrees = static_cast<int>(d);
+        const double r = (std::fabs(value) - std::fabs(d)) * 60.0;
+        parts.minutes = static_cast<int>(r);
+        parts.seconds = (r - parts.minutes) * 60.0;
+    }
+    if (degrees != 0) {
+        parts.degrees = std::to_string(degrees);
+    } else {
+        parts.degrees = value < 0.0 ? "-0" : "0";
+    }
+    return parts;
+}
+
+double decimalMinutes(const DegreesParts& parts) { return parts.minutes + parts.seconds / 60.0; }
+
+double dmsToDegrees(const std::string& degreesText, int minutes, double seconds) {
+    const LeadingInteger g = leadingInteger(trimLeadingSpace(degreesText));
+    return (std::fabs(g.value) + minutes / 60.0 + seconds / 3600.0) * signOf(g);
+}
+
+double dmToDegrees(const std::string& degreesText, double minutes) {
+    const LeadingInteger g = leadingInteger(trimLeadingSpace(degreesText));
+    return (std::fabs(g.value) + minutes / 60.0) * signOf(g);
+}
+
+double roundDecimals(double value, int decimals) {
+    const double p = std::pow(10.0, decimals);
+    const double scaled = std::fabs(value) * p + 0.5;
+    // Beyond 2^63 (or not finite) a value has no fractional digits left to round.
+    if (!(scaled < 9.2e18)) {
+        return value;
+    }
+    const auto k = static_cast<std::int64_t>(scaled);
+    const double result = static_cast<double>(k) / p;
+    return value < 0.0 ? -result : result;
+}
+
+std::string trimLeadingSpace(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && isSpace(text[i])) {
+        ++i;
+    }
+    return text.substr(i);
+}
+
+}  // namespace korimba

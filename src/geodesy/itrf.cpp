@@ -1,0 +1,68 @@
+#include "geodesy/itrf.h"
+
+#include <ctime>
+
+#include "geodesy/ellipsoid.h"
+#include "geodesy/helmert.h"
+
+namespace korimba {
+
+namespace {
+
+constexpr double kDaysPerYear = 365.0;
+
+// Published sets WGS84 (ITRF) to GDA94: values at the reference epoch and rates per year
+// (Dawson and Woods 2010 for ITRF2008; the GDA94 to ITRF2000 set of the ICSM).
+struct ItrfSet {
+    double referenceEpoch;
+    HelmertParams value;
+    HelmertParams rate;
+};
+
+constexpr ItrfSet kItrf2008Set{
+    1994.0,
+    {-0.08468, -0.01942, 0.03201, -0.0004254, 0.0022578, 0.0024015, 0.00971},
+    {0.00142, 0.00134, 0.0009, 0.0015461, 0.001182, 0.0011551, 0.000109}};
+constexpr ItrfSet kItrf2000Set{
+    2000.0,
+    {-0.0761, -0.0101, 0.0444, 0.008765, 0.009361, 0.009325, 0.007935},
+    {0.011, -0.0045, -0.0174, 0.001034, 0.000671, 0.001039, -0.000538}};
+
+}  // namespace
+
+double conversionEpoch(const EpochChoice& choice, int todayYear, int todayDayOfYear) {
+    if (choice.useCurrentDate) {
+        return todayYear + todayDayOfYear / kDaysPerYear;
+    }
+    return choice.year + choice.day / kDaysPerYear;
+}
+
+double conversionEpoch(const EpochChoice& choice) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return conversionEpoch(choice, local.tm_year + 1900, local.tm_yday);
+}
+
+HelmertParams itrfParametersAt(int itrfYear, double epoch) {
+    const ItrfSet& set = itrfYear == kItrf2008 ? kItrf2008Set : kItrf2000Set;
+    const double dt = epoch - set.referenceEpoch;
+    const HelmertParams& v = set.value;
+    const HelmertParams& r = set.rate;
+    return {v.dx + dt * r.dx, v.dy + dt * r.dy, v.dz + dt * r.dz, v.rx + dt * r.rx,
+            v.ry + dt * r.ry, v.rz + dt * r.rz, v.m + dt * r.m};
+}
+
+GeoPoint wgs84ToGda94(double latitude, double longitude, double epoch, int itrfYear) {
+    const HelmertParams p = itrfParametersAt(itrfYear, epoch);
+    const Geocentric v = geodeticToGeocentric(latitude, longitude, 0.0, ellipsoids::kWgs84);
+    return geocentricToGeodetic(helmertForward(p, v), ellipsoids::kGrs80);
+}
+
+GeoPoint gda94ToWgs84(double latitude, double longitude, double epoch, int itrfYear) {
+    const HelmertParams p = itrfParametersAt(itrfYear, epoch);
+    const Geocentric v = geodeticToGeocentric(latitude, longitude, 0.0, ellipsoids::kGrs80);
+    return geocentricToGeodetic(helmertInverse(p, v), ellipsoids::kWgs84);
+}
+
+}  // namespace korimba
