@@ -1,5 +1,6 @@
 #include "geodesy/transverse_mercator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geodesy/ang_grid.h"
@@ -79,6 +80,17 @@ GridProjection makeProjection(DatumId datum, int zone, bool southern, int angZon
     p.a = ellipsoid->a;
     p.e2 = ellipsoid->e2;
     return p;
+}
+
+int utmZoneForLongitude(double longitude) {
+    const double q = std::trunc(longitude / -6.0);
+    if (!(std::fabs(q) < 100.0)) {
+        return longitude >= 0.0 ? 60 : 1;  // far outside (or not a number)
+    }
+    if (longitude >= 0.0) {
+        return std::min(31 - static_cast<int>(q), 60);
+    }
+    return std::max(30 - static_cast<int>(q), 1);
 }
 
 double centralMeridianOf(const GridProjection& p) {

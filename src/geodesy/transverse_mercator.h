@@ -38,6 +38,10 @@ constexpr double kSouthernFalseNorthing = 10000000.0;  // metres
 GridProjection makeProjection(DatumId datum, int zone, bool southern, int angZone,
                               const HelmertParams& angParams, int isgSubZone);
 
+// The 6-degree UTM zone of a longitude (degrees), 1 to 60: longitudes 150 to just under 156 give
+// zone 56, -3 gives 30 and -6 exactly gives 29.
+int utmZoneForLongitude(double longitude);
+
 // Central meridian in degrees of a Transverse Mercator or Integrated Survey Grid projection.
 double centralMeridianOf(const GridProjection& projection);
 // Central scale factor of a Transverse Mercator or Integrated Survey Grid projection.

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+// The per-user settings store: named integer and text values in the sections "Settings" and
+// "ANGParams", every one with its kind and default in the table below. Values are read at the
+// moment of use; an absent or unreadable value yields the default and nothing is written on read.
+
+namespace korimba {
+
+constexpr const char* kSettingsSection = "Settings";
+constexpr const char* kAngParamsSection = "ANGParams";
+
+enum class SettingKind { Integer, Text };
+
+struct SettingDefinition {
+    const char* section;
+    const char* name;
+    SettingKind kind;
+    int intDefault;           // for integers
+    const char* textDefault;  // for texts (decimal numbers)
+};
+
+namespace settings {
+// Section Settings
+inline constexpr SettingDefinition kFromDatum{kSettingsSection, "FromDatum", SettingKind::Integer, 2, ""};
+inline constexpr SettingDefinition kToDatum{kSettingsSection, "ToDatum", SettingKind::Integer, 2, ""};
+inline constexpr SettingDefinition kFromCoordType{kSettingsSection, "FromCoordType", SettingKind::Integer, 0, ""};
+inline constexpr SettingDefinition kToCoordType{kSettingsSection, "ToCoordType", SettingKind::Integer, 0, ""};
+inline constexpr SettingDefinition kFromXS{kSettingsSection, "FromXS", SettingKind::Text, 0, "300000"};
+inline constexpr SettingDefinition kFromYS{kSettingsSection, "FromYS", SettingKind::Text, 0, "6300000"};
+inline constexpr SettingDefinition kFromHeightS{kSettingsSection, "FromHeightS", SettingKind::Text, 0, "0"};
+inline constexpr SettingDefinition kInputZone{kSettingsSection, "InputZone", SettingKind::Integer, 56, ""};
+inline constexpr SettingDefinition kIsgSubZone{kSettingsSection, "ISGSubZone", SettingKind::Integer, 1, ""};
+inline constexpr SettingDefinition kSouthernHemisphere{kSettingsSection, "SouthernHemisphere", SettingKind::Integer, 1, ""};
+inline constexpr SettingDefinition kKeepOnTop{kSettingsSection, "KeepOnTop", SettingKind::Integer, 0, ""};
+inline constexpr SettingDefinition kExpandedMode{kSettingsSection, "ExpandedMode", SettingKind::Integer, 1, ""};
+inline constexpr SettingDefinition kFromHeightType{kSettingsSection, "FromHeightType", SettingKind::Integer, 0, ""};
+inline constexpr SettingDefinition kToHeightType{kSettingsSection, "ToHeightType", SettingKind::Integer, 0, ""};
+inline constexpr SettingDefinition kUseGridShift{kSettingsSection, "UseGridShift", SettingKind::Integer, 0, ""};
+inline constexpr SettingDefinition kEastNorthDecPlaces{kSettingsSection, "EastNorthDecPlaces", SettingKind::Integer, 0, ""};
+inline constexpr SettingDefinition kLatLonDecPlaces{kSettingsSection, "LatLonDecPlaces", SettingKind::Integer, 7, ""};
+inline constexpr SettingDefinition kAutoComputeZone{kSettingsSection, "AutoComputeZone", SettingKind::Integer, 1, ""};
+inline constexpr SettingDefinition kUseITRF2008{kSettingsSection, "UseITRF2008", SettingKind::Integer, 0, ""};
+inline constexpr SettingDefinition kShowHeightFields{kSettingsSection, "ShowHeightFields", SettingKind::Integer, 0, ""};
+inline constexpr SettingDefinition kUseAusGeoid98{kSettingsSection, "UseAusGeoid98", SettingKind::Integer, 0, ""};
+// Section ANGParams
+inline constexpr SettingDefinition kAngZone{kAngParamsSection, "ANGZone", SettingKind::Integer, 8, ""};
+inline constexpr SettingDefinition kAngDX{kAngParamsSection, "DX", SettingKind::Text, 0, "0"};
+inline constexpr SettingDefinition kAngDY{kAngParamsSection, "DY", SettingKind::Text, 0, "0"};
+inline constexpr SettingDefinition kAngDZ{kAngParamsSection, "DZ", SettingKind::Text, 0, "0"};
+inline constexpr SettingDefinition kAngRX{kAngParamsSection, "RX", SettingKind::Text, 0, "0"};
+inline constexpr SettingDefinition kAngRY{kAngParamsSection, "RY", SettingKind::Text, 0, "0"};
+inline constexpr SettingDefinition kAngRZ{kAngParamsSection, "RZ", SettingKind::Text, 0, "0"};
+inline constexpr SettingDefinition kAngM{kAngParamsSection, "M", SettingKind::Text, 0, "0"};
+
+// Every value of the store, in the order above.
+inline constexpr const SettingDefinition* kAll[] = {
+    &kFromDatum,  &kToDatum,        &kFromCoordType,     &kToCoordType,      &kFromXS,
+    &kFromYS,     &kFromHeightS,    &kInputZone,         &kIsgSubZone,       &kSouthernHemisphere,
+    &kKeepOnTop,  &kExpandedMode,   &kFromHeightType,    &kToHeightType,     &kUseGridShift,
+    &kEastNorthDecPlaces,           &kLatLonDecPlaces,   &kAutoComputeZone,  &kUseITRF2008,
+    &kShowHeightFields,             &kUseAusGeoid98,     &kAngZone,          &kAngDX,
+    &kAngDY,      &kAngDZ,          &kAngRX,             &kAngRY,            &kAngRZ,
+    &kAngM};
+}  // namespace settings
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual int getInt(const std::string& section, const std::string& name, int defaultValue) const = 0;
+    virtual void setInt(const std::string& section, const std::string& name, int value) = 0;
+    virtual std::string getText(const std::string& section, const std::string& name,
+                                const std::string& defaultValue) const = 0;
+    virtual void setText(const std::string& section, const std::string& name,
+                         const std::string& text) = 0;
+
+    // The value of a table entry with its own default.
+    int getInt(const SettingDefinition& s) const { return getInt(s.section, s.name, s.intDefault); }
+    void setInt(const SettingDefinition& s, int value) { setInt(s.section, s.name, value); }
+    bool getFlag(const SettingDefinition& s) const { return getInt(s) != 0; }
+    void setFlag(const SettingDefinition& s, bool on) { setInt(s, on ? 1 : 0); }
+    std::string getText(const SettingDefinition& s) const {
+        return getText(s.section, s.name, s.textDefault);
+    }
+    // Text values hold numbers written with "%f" and read by the C prefix rule.
+    double getNumber(const SettingDefinition& s) const;
+    void setNumber(const SettingDefinition& s, double value);
+};
+
+// "%f" of a value (fixed, six decimals, a point as separator) whatever the locale.
+std::string formatFixed6(double value);
+// The number at the start of a text by the C library's rule (leading white space, sign, the
+// longest valid prefix; 0 when there is none), whatever the locale.
+double parseNumberPrefix(const std::string& text);
+
+// A store held in memory, for tests and for tools that keep nothing.
+class MemorySettingsStore : public SettingsStore {
+public:
+    using SettingsStore::getInt;
+    using SettingsStore::getText;
+    using SettingsStore::setInt;
+    int getInt(const std::string& section, const std::string& name, int defaultValue) const override;
+    void setInt(const std::string& section, const std::string& name, int value) override;
+    std::string getText(const std::string& section, const std::string& name,
+                        const std::string& defaultValue) const override;
+    void setText(const std::string& section, const std::string& name,
+                 const std::string& text) override;
+    bool contains(const std::string& section, const std::string& name) const;
+
+private:
+    struct Value {
+        bool isInt;
+        int number;
+        std::string text;
+    };
+    std::string key(const std::string& section, const std::string& name) const {
+        return section + '/' + name;
+    }
+    std::map<std::string, Value> values_;
+};
+
+// The per-user store of the running program: organisation "Fernhollow", application the
+// executable's file name without extension, in the platform's per-user location (an INI file
+// under ~/.config on Linux).
+class UserSettingsStore : public SettingsStore {
+public:
+    using SettingsStore::getInt;
+    using SettingsStore::getText;
+    using SettingsStore::setInt;
+    UserSettingsStore();
+    // A store named explicitly (organisation and application), for tests and tools.
+    UserSettingsStore(const std::string& organisation, const std::string& application);
+    ~UserSettingsStore() override;
+    int getInt(const std::string& section, const std::string& name, int defaultValue) const override;
+    void setInt(const std::string& section, const std::string& name, int value) override;
+    std::string getText(const std::string& section, const std::string& name,
+                        const std::string& defaultValue) const override;
+    void setText(const std::string& section, const std::string& name,
+                 const std::string& text) override;
+    // Where the values are kept.
+    std::string location() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+constexpr const char* kSettingsOrganisation = "Fernhollow";
+
+}  // namespace korimba

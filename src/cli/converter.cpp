@@ -1,0 +1,458 @@
+#include "cli/converter.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "geodesy/angle_text.h"
+#include "geodesy/itrf.h"
+#include "geodesy/transverse_mercator.h"
+#include "grids/proj_grid_shift.h"
+
+namespace korimba::cli {
+
+namespace {
+
+bool parseDouble(const std::string& text, double& value) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+') {
+        ++begin;
+    }
+    const auto r = std::from_chars(begin, end, value);
+    return r.ec == std::errc() && r.ptr == end && std::isfinite(value);
+}
+
+bool parseInt(const std::string& text, int& value) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+') {
+        ++begin;
+    }
+    const auto r = std::from_chars(begin, end, value);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+// A degrees text: an optional sign and digits ("-0" keeps its sign).
+bool isDegreesText(const std::string& text) {
+    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    if (i == text.size()) {
+        return false;
+    }
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<DatumId> datumByName(const std::string& name) {
+    for (int code = 0; code < kDatumCount; ++code) {
+        const char* known = datumName(code);
+        if (name.size() == std::strlen(known) &&
+            std::equal(name.begin(), name.end(), known, [](char a, char b) {
+                return std::toupper(static_cast<unsigned char>(a)) == b;
+            })) {
+            return static_cast<DatumId>(code);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<CoordType> typeByName(const std::string& name) {
+    if (name == "en") return CoordType::EastingNorthing;
+    if (name == "dms") return CoordType::DegMinSec;
+    if (name == "dm") return CoordType::DegMin;
+    if (name == "dd") return CoordType::DecimalDegrees;
+    return std::nullopt;
+}
+
+std::optional<HeightType> heightByName(const std::string& name) {
+    if (name == "ellipsoid") return HeightType::EllipsoidalHeight;
+    if (name == "ahd") return HeightType::AhdHeight;
+    return std::nullopt;
+}
+
+bool isGeographic(CoordType t) { return t != CoordType::EastingNorthing; }
+
+std::vector<std::string> splitOn(const std::string& text, const char* separators) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && std::strchr(separators, text[i]) != nullptr) {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < text.size() && std::strchr(separators, text[i]) == nullptr) {
+            ++i;
+        }
+        if (i > start) {
+            out.push_back(text.substr(start, i - start));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> splitCommas(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        out.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) {
+            return out;
+        }
+        start = comma + 1;
+    }
+}
+
+void appendFixed(std::string& out, double value, int decimals) {
+    char buffer[400];
+    const double rounded = roundDecimals(value, decimals);
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed,
+                                 decimals);
+    out.append(buffer, r.ec == std::errc() ? r.ptr : buffer);
+}
+
+}  // namespace
+
+std::string usage() {
+    return "usage: korimba-convert --from DATUM --to DATUM [--in TYPE] [--out TYPE] [--zone N]\n"
+           "                       [--auto-zone] [--isg-subzone N] [--north] [--epoch YEAR]\n"
+           "                       [--itrf2008] [--grid-shift] [--ang-zone N]\n"
+           "                       [--ang-params DX,DY,DZ,RX,RY,RZ,M]\n"
+           "                       [--height-in ellipsoid|ahd --height-out ellipsoid|ahd]\n"
+           "                       [--ausgeoid98] [--decimals N] [--help] [--version]\n"
+           "DATUM: AGD66 AGD84 GDA94 GDA2020 ANG ISG NZGD49 NZGD2000 WGS84\n"
+           "TYPE:  en (easting northing, default), dms, dm, dd (latitude longitude)\n"
+           "Points are read from standard input, one per line, and written to standard output.\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    bool haveFrom = false;
+    bool haveTo = false;
+    bool haveHeightIn = false;
+    bool haveHeightOut = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        auto bad = [&](const std::string& v) {
+            error = "invalid value for " + a + ": " + v;
+            return std::nullopt;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--auto-zone") {
+            o.autoZone = true;
+        } else if (a == "--north") {
+            o.southern = false;
+        } else if (a == "--itrf2008") {
+            o.itrf2008 = true;
+        } else if (a == "--grid-shift") {
+            o.gridShift = true;
+        } else if (a == "--ausgeoid98") {
+            o.ausGeoid98 = true;
+        } else if (a == "--from" || a == "--to") {
+            if (!value(v)) return std::nullopt;
+            const auto d = datumByName(v);
+            if (!d) return bad(v);
+            (a == "--from" ? o.from : o.to) = *d;
+            (a == "--from" ? haveFrom : haveTo) = true;
+        } else if (a == "--in" || a == "--out") {
+            if (!value(v)) return std::nullopt;
+            const auto t = typeByName(v);
+            if (!t) return bad(v);
+            (a == "--in" ? o.in : o.out) = *t;
+        } else if (a == "--zone" || a == "--isg-subzone" || a == "--ang-zone" ||
+                   a == "--decimals") {
+            if (!value(v)) return std::nullopt;
+            int n = 0;
+            if (!parseInt(v, n)) return bad(v);
+            if (a == "--zone") {
+                if (n < 1 || n > 60) return bad(v);
+                o.zone = n;
+            } else if (a == "--isg-subzone") {
+                if (n < 1 || n > 3) return bad(v);
+                o.isgSubZone = n;
+            } else if (a == "--ang-zone") {
+                if (n < 1 || n > 8) return bad(v);
+                o.angZone = n;
+            } else {
+                if (n < 0 || n > 15) return bad(v);
+                o.decimals = n;
+            }
+        } else if (a == "--epoch") {
+            if (!value(v)) return std::nullopt;
+            double e = 0.0;
+            if (!parseDouble(v, e)) return bad(v);
+            o.epoch = e;
+        } else if (a == "--ang-params") {
+            if (!value(v)) return std::nullopt;
+            const std::vector<std::string> parts = splitCommas(v);
+            double p[7];
+            if (parts.size() != 7) return bad(v);
+            for (int k = 0; k < 7; ++k) {
+                if (!parseDouble(parts[k], p[k])) return bad(v);
+            }
+            o.angParams = {p[0], p[1], p[2], p[3], p[4], p[5], p[6]};
+        } else if (a == "--height-in" || a == "--height-out") {
+            if (!value(v)) return std::nullopt;
+            const auto h = heightByName(v);
+            if (!h) return bad(v);
+            (a == "--height-in" ? o.heightIn : o.heightOut) = *h;
+            (a == "--height-in" ? haveHeightIn : haveHeightOut) = true;
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    if (o.help || o.version) {
+        return o;
+    }
+    if (!haveFrom || !haveTo) {
+        error = haveFrom ? "option --to is required" : "option --from is required";
+        return std::nullopt;
+    }
+    if (haveHeightIn != haveHeightOut) {
+        error = haveHeightIn ? "option --height-in needs --height-out"
+                             : "option --height-out needs --height-in";
+        return std::nullopt;
+    }
+    o.heights = haveHeightIn;
+    return o;
+}
+
+LineConverter::LineConverter(const Options& options, const std::string& programFolder,
+                             MessageSink messages)
+    : options_(options),
+      epoch_(options.epoch ? *options.epoch : conversionEpoch(EpochChoice{})),
+      geoid_(programFolder, std::move(messages)) {
+    if (options_.gridShift) {
+        shifter_ = std::make_unique<ProjGridShifter>(programFolder);
+    }
+}
+
+LineConverter::~LineConverter() { geoid_.releaseGeoidGrids(); }
+
+bool LineConverter::parse(const std::string& line, Input& input, std::string& error) const {
+    const std::size_t values = options_.heights ? 3 : 2;
+    if (!isGeographic(options_.in) || options_.in == CoordType::DecimalDegrees) {
+        const std::vector<std::string> t = splitOn(line, " \t,");
+        if (t.size() != values) {
+            error = "expected " + std::to_string(values) + " values, found " + std::to_string(t.size());
+            return false;
+        }
+        double a = 0.0;
+        double b = 0.0;
+        if (!parseDouble(t[0], a) || !parseDouble(t[1], b) ||
+            (options_.heights && !parseDouble(t[2], input.height))) {
+            error = "not a number";
+            return false;
+        }
+        if (options_.in == CoordType::EastingNorthing) {
+            input.easting = a;
+            input.northing = b;
+            return true;
+        }
+        if (a < -90.0 || a > 90.0) {
+            error = "latitude must be between -90 and 90";
+            return false;
+        }
+        input.latitude = a;
+        input.longitude = b;
+        return true;
+    }
+    // Degrees-minutes(-seconds): latitude and longitude separated by a comma, parts by blanks.
+    const bool dms = options_.in == CoordType::DegMinSec;
+    const std::size_t parts = dms ? 3 : 2;
+    std::vector<std::string> groups = splitCommas(line);
+    std::vector<std::vector<std::string>> fields;
+    for (const std::string& g : groups) {
+        fields.push_back(splitOn(g, " \t"));
+    }
+    if (options_.heights && fields.size() == 2 && fields[1].size() == parts + 1) {
+        fields.push_back({fields[1].back()});
+        fields[1].pop_back();
+    }
+    if (fields.size() != (options_.heights ? 3u : 2u) || fields[0].size() != parts ||
+        fields[1].size() != parts || (options_.heights && fields[2].size() != 1)) {
+        error = dms ? "expected \"D M S, D M S\"" : "expected \"D M, D M\"";
+        if (options_.heights) error += " and a height";
+        return false;
+    }
+    double angles[2];
+    for (int k = 0; k < 2; ++k) {
+        const std::vector<std::string>& f = fields[k];
+        const char* what = k == 0 ? "latitude" : "longitude";
+        if (!isDegreesText(f[0])) {
+            error = std::string(what) + " degrees must be an integer";
+            return false;
+        }
+        if (dms) {
+            int minutes = 0;
+            double seconds = 0.0;
+            if (!parseInt(f[1], minutes) || minutes < 0 || minutes > 59) {
+                error = std::string(what) + " minutes must be an integer between 0 and 59";
+                return false;
+            }
+            if (!parseDouble(f[2], seconds) || seconds < 0.0 || seconds > 60.0) {
+                error = std::string(what) + " seconds must be a number between 0 and 60";
+                return false;
+            }
+            angles[k] = dmsToDegrees(f[0], minutes, seconds);
+        } else {
+            double minutes = 0.0;
+            if (!parseDouble(f[1], minutes) || minutes < 0.0 || minutes > 60.0) {
+                error = std::string(what) + " minutes must be a number between 0 and 60";
+                return false;
+            }
+            angles[k] = dmToDegrees(f[0], minutes);
+        }
+    }
+    if (options_.heights && !parseDouble(fields[2][0], input.height)) {
+        error = "height is not a number";
+        return false;
+    }
+    input.latitude = angles[0];
+    input.longitude = angles[1];
+    return true;
+}
+
+void LineConverter::format(double x, double y, double height, std::string& out) const {
+    const int enDecimals = options_.decimals.value_or(3);
+    switch (options_.out) {
+        case CoordType::EastingNorthing:
+            appendFixed(out, x, enDecimals);
+            out += ' ';
+            appendFixed(out, y, enDecimals);
+            break;
+        case CoordType::DecimalDegrees:
+            appendFixed(out, y, options_.decimals.value_or(9));
+            out += ' ';
+            appendFixed(out, x, options_.decimals.value_or(9));
+            break;
+        case CoordType::DegMinSec:
+        case CoordType::DegMin:
+            for (int k = 0; k < 2; ++k) {
+                const DegreesParts p = splitDegrees(k == 0 ? y : x, k == 0);
+                if (k == 1) out += ", ";
+                out += p.degrees;
+                out += ' ';
+                if (options_.out == CoordType::DegMinSec) {
+                    out += std::to_string(p.minutes);
+                    out += ' ';
+                    appendFixed(out, p.seconds, options_.decimals.value_or(5));
+                } else {
+                    appendFixed(out, decimalMinutes(p), options_.decimals.value_or(7));
+                }
+            }
+            break;
+    }
+    if (options_.heights) {
+        out += options_.out == CoordType::EastingNorthing || options_.out == CoordType::DecimalDegrees
+                   ? " "
+                   : ", ";
+        appendFixed(out, height, enDecimals);
+    }
+}
+
+void LineConverter::failed(std::string& out) const {
+    switch (options_.out) {
+        case CoordType::DegMinSec: out = "* * *, * * *"; break;
+        case CoordType::DegMin: out = "* *, * *"; break;
+        default: out = "* *"; break;
+    }
+    if (options_.heights) {
+        out += options_.out == CoordType::DegMinSec || options_.out == CoordType::DegMin ? ", *" : " *";
+    }
+}
+
+bool LineConverter::convertLine(const std::string& line, std::string& out, std::string& error) {
+    out.clear();
+    std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') {
+        out = line;
+        return true;
+    }
+    std::string text = line;
+    if (!text.empty() && text.back() == '\r') {
+        text.pop_back();
+    }
+    Input input;
+    if (!parse(text, input, error)) {
+        failed(out);
+        return false;
+    }
+
+    ConversionRequest r;
+    r.inputType = options_.in;
+    r.fromDatum = options_.from;
+    r.zone = options_.zone;
+    r.outputType = options_.out;
+    r.toDatum = options_.to;
+    r.southern = options_.southern;
+    r.epoch = epoch_;
+    r.angZone = options_.angZone;
+    r.angParams = options_.angParams;
+    r.isgSubZone = options_.isgSubZone;
+    r.useITRF2008 = options_.itrf2008;
+    if (options_.in == CoordType::EastingNorthing) {
+        r.x = input.easting;
+        r.y = input.northing;
+    } else {
+        r.x = input.longitude;
+        r.y = input.latitude;
+    }
+
+    // The input position, needed for the zone and for heights.
+    const bool needGeographic = options_.autoZone || options_.heights;
+    GeoPoint inputPosition{input.latitude, input.longitude};
+    if (needGeographic && options_.in == CoordType::EastingNorthing) {
+        const GridProjection p = makeProjection(r.fromDatum, r.zone, r.southern, r.angZone,
+                                                r.angParams, r.isgSubZone);
+        inputPosition = gridToGeo(p, r.x, r.y);
+    }
+    if (options_.autoZone && r.fromDatum != DatumId::ANG) {
+        r.zone = utmZoneForLongitude(inputPosition.longitude);
+        if (options_.in == CoordType::EastingNorthing) {
+            // The same easting and northing, now read in the zone of the position they gave.
+            const GridProjection p = makeProjection(r.fromDatum, r.zone, r.southern, r.angZone,
+                                                    r.angParams, r.isgSubZone);
+            inputPosition = gridToGeo(p, r.x, r.y);
+        }
+    }
+
+    const ConversionResult result = convertPoint(r, options_.gridShift, shifter_.get());
+    double height = 0.0;
+    if (options_.heights) {
+        GeoPoint outputPosition{result.y, result.x};
+        if (options_.out == CoordType::EastingNorthing) {
+            ConversionRequest geographic = r;
+            geographic.outputType = CoordType::DecimalDegrees;
+            const ConversionResult g = convertPoint(geographic, options_.gridShift, shifter_.get());
+            outputPosition = {g.y, g.x};
+        }
+        const HeightSettings settings{true, options_.ausGeoid98};
+        height = input.height + geoid_.heightCorrection(settings, true, firstHeight_, inputPosition,
+                                                        outputPosition, r.fromDatum,
+                                                        options_.heightIn, r.toDatum,
+                                                        options_.heightOut);
+        firstHeight_ = false;
+    }
+    format(result.x, result.y, height, out);
+    return true;
+}
+
+}  // namespace korimba::cli

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geodesy/datum_routing.h"
+#include "grids/geoid.h"
+
+// korimba-convert: options, and the conversion of one input line into one output line.
+
+namespace korimba::cli {
+
+struct Options {
+    DatumId from = DatumId::GDA94;
+    DatumId to = DatumId::GDA94;
+    CoordType in = CoordType::EastingNorthing;
+    CoordType out = CoordType::EastingNorthing;
+    int zone = 56;
+    bool autoZone = false;
+    int isgSubZone = 1;
+    bool southern = true;
+    std::optional<double> epoch;  // today when not given
+    bool itrf2008 = false;
+    bool gridShift = false;
+    int angZone = 8;
+    HelmertParams angParams;
+    bool heights = false;
+    HeightType heightIn = HeightType::EllipsoidalHeight;
+    HeightType heightOut = HeightType::EllipsoidalHeight;
+    bool ausGeoid98 = false;
+    std::optional<int> decimals;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses the arguments (without the program name). On failure returns none and sets error to a
+// one-line message naming the option.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+
+std::string usage();
+
+// Converts lines one at a time with fixed options. Grid shifts and geoid files are looked up in
+// the program folder; messages (missing geoid files) go to the sink once per text.
+class LineConverter {
+public:
+    LineConverter(const Options& options, const std::string& programFolder, MessageSink messages);
+    ~LineConverter();
+
+    // Converts one line (without its line end) into out. Blank lines and comments are copied.
+    // Returns false when the line cannot be read: out then holds "*" for each value and error
+    // says what was wrong.
+    bool convertLine(const std::string& line, std::string& out, std::string& error);
+
+private:
+    struct Input {
+        double latitude = 0.0;   // geographic input, degrees
+        double longitude = 0.0;
+        double easting = 0.0;    // grid input
+        double northing = 0.0;
+        double height = 0.0;
+    };
+    bool parse(const std::string& line, Input& input, std::string& error) const;
+    void format(double x, double y, double height, std::string& out) const;
+    void failed(std::string& out) const;
+
+    Options options_;
+    double epoch_;
+    std::unique_ptr<GridShifter> shifter_;
+    GeoidGrids geoid_;
+    bool firstHeight_ = true;
+};
+
+}  // namespace korimba::cli

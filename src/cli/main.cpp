@@ -1,0 +1,69 @@
+// korimba-convert: converts points from standard input to standard output, one line each.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/program_folder.h"
+#include "cli/converter.h"
+
+namespace {
+constexpr const char* kVersion = "0.1.0";
+}
+
+int main(int argc, char** argv) {
+    using namespace korimba;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto options = cli::parseOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "korimba-convert: %s\n%s", error.c_str(), cli::usage().c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(cli::usage().c_str(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("korimba-convert %s\n", kVersion);
+        return 0;
+    }
+
+    std::set<std::string> told;
+    cli::LineConverter converter(*options, programFolder(), [&told](const std::string& message) {
+        if (told.insert(message).second) {
+            std::fprintf(stderr, "korimba-convert: %s\n", message.c_str());
+        }
+    });
+
+    // Streams line by line: memory stays constant whatever the input size.
+    static char outputBuffer[1 << 16];
+    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    char* raw = nullptr;
+    std::size_t capacity = 0;
+    ssize_t length;
+    std::string line;
+    std::string out;
+    long lineNumber = 0;
+    int status = 0;
+    while ((length = ::getline(&raw, &capacity, stdin)) >= 0) {
+        ++lineNumber;
+        line.assign(raw, static_cast<std::size_t>(length));
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+        }
+        if (!converter.convertLine(line, out, error)) {
+            std::fprintf(stderr, "korimba-convert: line %ld: %s\n", lineNumber, error.c_str());
+            status = 1;
+        }
+        out += '\n';
+        std::fwrite(out.data(), 1, out.size(), stdout);
+    }
+    std::free(raw);
+    if (std::fflush(stdout) != 0) {
+        return 1;
+    }
+    return status;
+}

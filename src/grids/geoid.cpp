@@ -1,0 +1,140 @@
+#include "grids/geoid.h"
+
+#include <cmath>
+#include <limits>
+
+#include "geodesy/helmert.h"
+
+namespace korimba {
+
+namespace {
+constexpr double kNoDataLimit = -998.0;
+}
+
+bool geoidValueAt(const NTv2Grid& grid, bool negate, double latitude, double longitude,
+                  double& value, double* lonValue, double* latAccuracy) {
+    double point[2] = {longitude, latitude};
+    double accuracy[2] = {0.0, 0.0};
+    if (interpolateNTv2Grid(&grid, 1.0, 1, point, accuracy, NTv2Direction::Forward) == 0) {
+        return false;
+    }
+    if (std::isnan(point[1]) || point[1] <= kNoDataLimit) {
+        return false;
+    }
+    value = negate ? -point[1] : point[1];
+    if (lonValue != nullptr) {
+        *lonValue = -point[0];
+    }
+    if (latAccuracy != nullptr) {
+        *latAccuracy = accuracy[1];
+    }
+    return true;
+}
+
+GeoidGrids::GeoidGrids(std::string programFolder, MessageSink messages)
+    : programFolder_(std::move(programFolder)), messages_(std::move(messages)) {}
+
+bool GeoidGrids::separation(NTv2GridPtr& slot, const std::string& fileName, bool keepLoaded,
+                            bool reload, bool negate, double latitude, double longitude,
+                            double& n) {
+    const std::string path = programFolder_ + fileName;
+    if (!keepLoaded || reload) {
+        int error = 0;
+        slot = loadNTv2Grid(path, false, error);
+    }
+    if (!slot) {
+        if (messages_) {
+            messages_(path + " does not exist");
+        }
+        return false;
+    }
+    double value = 0.0;
+    if (geoidValueAt(*slot, negate, latitude, longitude, value)) {
+        n = value;
+    }
+    if (!keepLoaded) {
+        slot.reset();
+    }
+    return true;
+}
+
+bool GeoidGrids::geoidSeparation2020(bool keepLoaded, bool reload, bool negate, double latitude,
+                                     double longitude, double& n) {
+    return separation(gda2020Slot_, kAusGeoid2020File, keepLoaded, reload, negate, latitude,
+                      longitude, n);
+}
+
+bool GeoidGrids::geoidSeparation94(bool keepLoaded, bool reload, bool useAusGeoid98, bool negate,
+                                   double latitude, double longitude, double& n) {
+    return separation(gda94Slot_, useAusGeoid98 ? kAusGeoid98File : kAusGeoid09File, keepLoaded,
+                      reload, negate, latitude, longitude, n);
+}
+
+void GeoidGrids::releaseGeoidGrids() {
+    gda2020Slot_.reset();
+    gda94Slot_.reset();
+}
+
+double GeoidGrids::heightCorrection(const HeightSettings& settings, bool keepLoaded, bool reload,
+                                    const GeoPoint& in, const GeoPoint& out, DatumId inDatum,
+                                    HeightType inHeight, DatumId outDatum,
+                                    HeightType outHeight) {
+    auto isGda = [](DatumId d) { return d == DatumId::GDA94 || d == DatumId::GDA2020; };
+    if (!settings.showHeightFields || (inDatum == outDatum && inHeight == outHeight) ||
+        !isGda(inDatum) || !isGda(outDatum)) {
+        return 0.0;
+    }
+    const bool fromAhd = inHeight == HeightType::AhdHeight;
+    const bool toAhd = outHeight == HeightType::AhdHeight;
+    const bool from2020 = inDatum == DatumId::GDA2020;
+
+    // N of the input or output datum's geoid model at a position (negated when asked).
+    auto separationOf = [&](bool gda2020, bool negate, const GeoPoint& p, double& n) {
+        if (gda2020) {
+            geoidSeparation2020(keepLoaded, reload, negate, p.latitude, p.longitude, n);
+        } else {
+            geoidSeparation94(keepLoaded, reload, settings.useAusGeoid98, negate, p.latitude,
+                              p.longitude, n);
+        }
+    };
+    // Ellipsoidal height reached by the GDA94/GDA2020 transformation from a height at the input
+    // position.
+    auto transformedHeight = [&](double height) {
+        double h = height;
+        if (from2020) {
+            gda2020ToGda94(in.latitude, in.longitude, height, &h);
+        } else {
+            gda94ToGda2020(in.latitude, in.longitude, height, &h);
+        }
+        return h;
+    };
+
+    double correction = 0.0;
+    if (inDatum == outDatum) {
+        // Same datum: between ellipsoidal and AHD height by the datum's geoid at the input.
+        separationOf(from2020, toAhd, in, correction);
+        return correction;
+    }
+    if (fromAhd && toAhd) {
+        return 0.0;  // AHD is the same surface on both datums
+    }
+    if (!fromAhd) {
+        // Ellipsoidal input: the change of ellipsoidal height between the datums, and for an AHD
+        // output the output datum's geoid at the output position on top of it (AHD = h - N on
+        // the output datum), so that the two directions of a conversion agree.
+        correction = transformedHeight(0.0);
+        if (toAhd) {
+            double n = std::numeric_limits<double>::quiet_NaN();  // stays NaN when not found
+            separationOf(!from2020, false, out, n);
+            if (!std::isnan(n)) {
+                correction -= n;
+            }
+        }
+        return correction;
+    }
+    // AHD input, ellipsoidal output: the input datum's N, then that height carried across.
+    separationOf(from2020, false, in, correction);
+    return transformedHeight(correction);
+}
+
+}  // namespace korimba

@@ -1,0 +1,157 @@
+#include "grids/proj_grid_shift.h"
+
+#include <proj.h>
+#include <sys/stat.h>
+
+#include <cmath>
+
+#include "geodesy/constants.h"
+
+namespace korimba {
+
+namespace {
+
+constexpr const char* kAnsPrefix = "+proj=latlong +a=6378160 +rf=298.25 +nadgrids=";
+constexpr const char* kGda94Agd = "+proj=latlong +a=6378137 +rf=298.257222101 +towgs84=0,0,0";
+constexpr const char* kGda94Prefix2020 = "+proj=latlong +a=6378137 +rf=298.257222101 +nadgrids=";
+constexpr const char* kGda2020Def = "+proj=latlong +a=6378137 +rf=298.257222101 +nodatum";
+
+// The grid file a definition names through "+nadgrids=", or "".
+std::string gridFileOf(const std::string& definition) {
+    const std::string key = "+nadgrids=";
+    const std::size_t at = definition.find(key);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = at + key.size();
+    const std::size_t end = definition.find(' ', start);
+    return definition.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+std::string gridShiftDefinition(bool agdShift, DatumId datum) {
+    if (agdShift) {
+        switch (datum) {
+            case DatumId::AGD66:
+            case DatumId::ISG:
+                return std::string(kAnsPrefix) + kAgd66GridFile;
+            case DatumId::AGD84:
+                return std::string(kAnsPrefix) + kAgd84GridFile;
+            case DatumId::GDA94:
+                return kGda94Agd;
+            default:
+                return {};
+        }
+    }
+    switch (datum) {
+        case DatumId::GDA94:
+            return std::string(kGda94Prefix2020) + kGda2020GridFile;
+        case DatumId::GDA2020:
+            return kGda2020Def;
+        default:
+            return {};
+    }
+}
+
+ProjGridShifter::ProjGridShifter(std::string programFolder) : folder_(std::move(programFolder)) {
+    context_ = proj_context_create();
+    if (context_ != nullptr) {
+        // Grid files come from the program folder alone, without touching the environment.
+        std::string folder = folder_.empty() ? "." : folder_;
+        const char* paths[] = {folder.c_str()};
+        proj_context_set_search_paths(context_, 1, paths);
+        proj_context_set_enable_network(context_, 0);
+        proj_log_level(context_, PJ_LOG_NONE);
+    }
+}
+
+ProjGridShifter::~ProjGridShifter() {
+    for (auto& entry : operations_) {
+        if (entry.second != nullptr) {
+            proj_destroy(entry.second);
+        }
+    }
+    if (context_ != nullptr) {
+        proj_context_destroy(context_);
+    }
+}
+
+// The transformation between two of the classic definitions: a "+nadgrids=" source applies its
+// grid forward, a "+nadgrids=" target applies its grid backward, and "+towgs84=0,0,0" or
+// "+nodatum" add nothing (GRS80 and WGS84 count as one ellipsoid there). PROJ's own choice of
+// a route between such systems can silently leave the grid out, so the pipeline is spelt out.
+PJconsts* ProjGridShifter::operationFor(const std::string& source, const std::string& target) {
+    const std::string sourceGrid = gridFileOf(source);
+    const std::string targetGrid = gridFileOf(target);
+    std::string pipeline = "+proj=pipeline";
+    if (!sourceGrid.empty()) {
+        pipeline += " +step +proj=hgridshift +grids=" + sourceGrid;
+    }
+    if (!targetGrid.empty()) {
+        pipeline += " +step +inv +proj=hgridshift +grids=" + targetGrid;
+    }
+    if (sourceGrid.empty() && targetGrid.empty()) {
+        pipeline = "+proj=noop";
+    }
+    auto found = operations_.find(pipeline);
+    if (found != operations_.end()) {
+        return found->second;
+    }
+    PJ* op = proj_create(context_, pipeline.c_str());
+    if (op != nullptr) {
+        operations_.emplace(pipeline, op);
+    }
+    return op;
+}
+
+bool ProjGridShifter::shift(bool agdShift, double latitude, double longitude, GeoPoint& out,
+                            DatumId from, DatumId to, int& gridUsed) {
+    if (context_ == nullptr) {
+        return false;
+    }
+    const std::string source = gridShiftDefinition(agdShift, from);
+    const std::string target = gridShiftDefinition(agdShift, to);
+    if (source.empty() || target.empty()) {
+        return false;
+    }
+    for (const std::string* definition : {&source, &target}) {
+        const std::string grid = gridFileOf(*definition);
+        if (!grid.empty() && !fileExists(folder_ + grid)) {
+            return false;
+        }
+    }
+    PJ* op = operationFor(source, target);
+    if (op == nullptr) {
+        return false;
+    }
+    proj_errno_reset(op);
+    PJ_COORD c = proj_coord(longitude * kDegToRad, latitude * kDegToRad, 0.0, HUGE_VAL);
+    c = proj_trans(op, PJ_FWD, c);
+    if (proj_errno(op) != 0 || !std::isfinite(c.v[0]) || !std::isfinite(c.v[1]) ||
+        c.v[0] == HUGE_VAL) {
+        proj_errno_reset(op);
+        return false;
+    }
+    out.longitude = c.v[0] * kRadToDeg;
+    out.latitude = c.v[1] * kRadToDeg;
+    gridUsed = 1;
+    return true;
+}
+
+bool ProjGridShifter::applyAgdGridShift(double latitude, double longitude, GeoPoint& out,
+                                        DatumId from, DatumId to, int& gridUsed) {
+    return shift(true, latitude, longitude, out, from, to, gridUsed);
+}
+
+bool ProjGridShifter::applyGda2020GridShift(double latitude, double longitude, GeoPoint& out,
+                                            DatumId from, DatumId to, int& gridUsed) {
+    return shift(false, latitude, longitude, out, from, to, gridUsed);
+}
+
+}  // namespace korimba

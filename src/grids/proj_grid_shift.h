@@ -1,0 +1,48 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "geodesy/datum_routing.h"
+
+// NTv2 grid shifts between AGD66/AGD84 and GDA94 and between GDA94 and GDA2020, carried out by
+// PROJ on the grid files of the program folder.
+
+struct pj_ctx;
+struct PJconsts;
+
+namespace korimba {
+
+constexpr const char* kAgd66GridFile = "AGD66_Australia.gsb";
+constexpr const char* kAgd84GridFile = "AGD84_Australia.gsb";
+constexpr const char* kGda2020GridFile = "GDA2020_Australia.gsb";
+
+// The coordinate system definition of a datum in one of the two shifts ("" when the datum has
+// none there). agdShift selects the AGD66/AGD84 shift, otherwise the GDA2020 one.
+std::string gridShiftDefinition(bool agdShift, DatumId datum);
+
+class ProjGridShifter : public GridShifter {
+public:
+    // programFolder ends with a separator; PROJ looks for the grid files there only.
+    explicit ProjGridShifter(std::string programFolder);
+    ~ProjGridShifter() override;
+    ProjGridShifter(const ProjGridShifter&) = delete;
+    ProjGridShifter& operator=(const ProjGridShifter&) = delete;
+
+    bool applyAgdGridShift(double latitude, double longitude, GeoPoint& out, DatumId from,
+                           DatumId to, int& gridUsed) override;
+    bool applyGda2020GridShift(double latitude, double longitude, GeoPoint& out, DatumId from,
+                               DatumId to, int& gridUsed) override;
+
+private:
+    bool shift(bool agdShift, double latitude, double longitude, GeoPoint& out, DatumId from,
+               DatumId to, int& gridUsed);
+    PJconsts* operationFor(const std::string& source, const std::string& target);
+
+    std::string folder_;
+    pj_ctx* context_ = nullptr;
+    // Operations built so far, by their pipeline text; kept for the life of the shifter.
+    std::map<std::string, PJconsts*> operations_;
+};
+
+}  // namespace korimba
