@@ -3,7 +3,9 @@
 #include <proj.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "geodesy/constants.h"
 
@@ -62,10 +64,24 @@ std::string gridShiftDefinition(bool agdShift, DatumId datum) {
 ProjGridShifter::ProjGridShifter(std::string programFolder) : folder_(std::move(programFolder)) {
     context_ = proj_context_create();
     if (context_ != nullptr) {
-        // Grid files come from the program folder alone, without touching the environment.
-        std::string folder = folder_.empty() ? "." : folder_;
-        const char* paths[] = {folder.c_str()};
-        proj_context_set_search_paths(context_, 1, paths);
+        // Grid files come from the program folder, set on the context so that the process
+        // environment stays as it is. PROJ's own folders follow for its database; a grid file
+        // is only ever named after it was found in the program folder.
+        std::vector<std::string> folders{folder_.empty() ? std::string(".") : folder_};
+        const std::string defaults = proj_info().searchpath ? proj_info().searchpath : "";
+        std::size_t start = 0;
+        while (start <= defaults.size()) {
+            const std::size_t end = std::min(defaults.find(':', start), defaults.size());
+            if (end > start) {
+                folders.push_back(defaults.substr(start, end - start));
+            }
+            start = end + 1;
+        }
+        std::vector<const char*> paths;
+        for (const std::string& f : folders) {
+            paths.push_back(f.c_str());
+        }
+        proj_context_set_search_paths(context_, static_cast<int>(paths.size()), paths.data());
         proj_context_set_enable_network(context_, 0);
         proj_log_level(context_, PJ_LOG_NONE);
     }

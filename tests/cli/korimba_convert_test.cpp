@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "geodesy/datum_routing.h"
+#include "geodesy/transverse_mercator.h"
+#include "grids/geoid.h"
+#include "support/ntv2_writer.h"
+
+namespace korimba {
+namespace {
+
+using testing::TempFolder;
+
+struct ProgramRun {
+    std::string out;
+    std::string err;
+    int status;
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs korimba-convert (or a copy of it) with arguments and standard input.
+ProgramRun run(const std::string& args, const std::string& input,
+        const std::string& program = KORIMBA_CONVERT_PATH) {
+    TempFolder dir;
+    testing::writeText(dir.file("in"), input);
+    const std::string command = "'" + program + "' " + args + " < '" + dir.file("in") + "' > '" +
+                                dir.file("out") + "' 2> '" + dir.file("err") + "'";
+    const int raw = std::system(command.c_str());
+    return {readAll(dir.file("out")), readAll(dir.file("err")),
+            WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
+}
+
+// A decimal number with a point, whatever the locale.
+double parseDecimal(const std::string& token) {
+    std::istringstream s(token);
+    s.imbue(std::locale::classic());
+    double v = 0.0;
+    s >> v;
+    return v;
+}
+
+std::vector<double> numbers(const std::string& line) {
+    std::vector<double> out;
+    std::string token;
+    std::stringstream s(line);
+    while (s >> token) {
+        if (!token.empty() && token.back() == ',') token.pop_back();
+        out.push_back(parseDecimal(token));
+    }
+    return out;
+}
+
+TEST(KorimbaConvert, EastingNorthingToDecimalDegreesMatchesTheCore) {
+    const ProgramRun r = run("--from GDA94 --to WGS84 --out dd --epoch 2020.5", "300000 6300000\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ConversionRequest q;
+    q.x = 300000;
+    q.y = 6300000;
+    q.outputType = CoordType::DecimalDegrees;
+    q.toDatum = DatumId::WGS84;
+    q.epoch = 2020.5;
+    const ConversionResult expected = convertPoint(q, false, nullptr);
+    char line[64];
+    std::snprintf(line, sizeof line, "%.9f %.9f\n", expected.y, expected.x);
+    std::string text = line;
+    for (char& c : text) {
+        if (c == ',') c = '.';  // the tests run under a decimal-comma locale
+    }
+    EXPECT_EQ(r.out, text);
+}
+
+TEST(KorimbaConvert, BadLinesKeepTheirPlaceAndTheRestConverts) {
+    const std::string input =
+        "300000 6300000\n# a comment\n\nabc def\n1 2 3\n300000,6300000\n  \n";
+    const ProgramRun r = run("--from gda94 --to gda2020", input);
+    EXPECT_EQ(r.status, 1);
+    std::vector<std::string> lines;
+    std::stringstream s(r.out);
+    for (std::string l; std::getline(s, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[1], "# a comment");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "* *");
+    EXPECT_EQ(lines[4], "* *");
+    EXPECT_EQ(lines[0], lines[5]);
+    EXPECT_EQ(lines[6], "  ");
+    EXPECT_NE(r.err.find("line 4:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 5:"), std::string::npos) << r.err;
+    const std::vector<double> v = numbers(lines[0]);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_NEAR(v[0], 300000.0, 2.0);  // GDA2020 moves about 1.8 m
+}
+
+TEST(KorimbaConvert, OptionErrorsNameTheOption) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--from GDA94 --to MARS", "--to"},
+        {"--from GDA94", "--to"},
+        {"--from GDA94 --to WGS84 --zone 61", "--zone"},
+        {"--from GDA94 --to WGS84 --in xy", "--in"},
+        {"--from GDA94 --to WGS84 --frobnicate", "--frobnicate"},
+        {"--from GDA94 --to GDA2020 --height-in ahd", "--height-in"},
+        {"--from ANG --to GDA94 --ang-params 1,2,3", "--ang-params"},
+        {"--from GDA94 --to WGS84 --epoch", "--epoch"},
+    };
+    for (auto [args, named] : cases) {
+        const ProgramRun r = run(args, "300000 6300000\n");
+        EXPECT_EQ(r.status, 2) << args;
+        const std::string first = r.err.substr(0, r.err.find('\n'));
+        EXPECT_NE(first.find(named), std::string::npos) << first;
+        EXPECT_NE(r.err.find("usage:"), std::string::npos);
+        EXPECT_EQ(r.out, "");
+    }
+    const ProgramRun help = run("--help", "");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage:"), std::string::npos);
+    const ProgramRun version = run("--version", "");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("korimba-convert ", 0), 0u);
+}
+
+TEST(KorimbaConvert, AngleFormsInAndOut) {
+    // The same datum: the text forms convert into one another exactly.
+    struct Case {
+        const char* args;
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"--in dms --out dms", "-33 52 10.5, 151 12 30\n", "-33 52 10.50000, 151 12 30.00000\n"},
+        {"--in dms --out dm", "-0 30 0, 151 12 36\n", "-0 30.0000000, 151 12.6000000\n"},
+        {"--in dm --out dd", "-33 30.6, 151 12.6\n", "-33.510000000 151.210000000\n"},
+        {"--in dd --out dms --decimals 2", "-33.5 151.21\n", "-33 30 0.00, 151 12 36.00\n"},
+        {"--in dd --out dd --decimals 4", "-33.123456 151.5\n", "-33.1235 151.5000\n"},
+        {"--in dms --out dms", "-33 60 0, 151 0 0\n", "* * *, * * *\n"},
+        {"--in dms --out dms", "-33 52, 151 0 0\n", "* * *, * * *\n"},
+        {"--in dd --out dd", "-91 151\n", "* *\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun r = run(std::string("--from GDA94 --to GDA94 ") + c.args, c.in);
+        EXPECT_EQ(r.out, c.out) << c.args << " " << c.in << r.err;
+    }
+}
+
+TEST(KorimbaConvert, AutoZoneFollowsTheLongitude) {
+    const ProgramRun r = run("--from GDA94 --to GDA94 --in dd --out en --auto-zone", "-37.8 145\n");
+    ASSERT_EQ(r.status, 0);
+    const GridPoint zone55 =
+        geoToGrid(makeProjection(DatumId::GDA94, 55, true, 8, {}, 1), 145.0, -37.8);
+    const std::vector<double> v = numbers(r.out);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_NEAR(v[0], zone55.easting, 0.0006);
+    EXPECT_NEAR(v[1], zone55.northing, 0.0006);
+}
+
+TEST(KorimbaConvert, HeightsThroughTheGeoidBesideTheProgram) {
+    // A copy of the program in a folder of its own, with an AUSGeoid2020 file of N = 22.5 m.
+    TempFolder dir;
+    const std::string program = dir.file("korimba-convert");
+    std::filesystem::copy_file(KORIMBA_CONVERT_PATH, program);
+    testing::TestGridFile f;
+    f.subGrids.push_back(testing::subGridDegrees("AUSG", "NONE", -45, -10, 110, 155, 1, 1,
+                                                 [](int, int) { return std::array<float, 4>{22.5f, 0, 0, 0}; }));
+    testing::writeBytes(dir.file("AUSGeoid2020.gsb"), testing::ntv2Bytes(f));
+    const ProgramRun r = run("--from GDA2020 --to GDA2020 --in dd --out dd --height-in ellipsoid --height-out ahd",
+                      "-33.8 151.2 100\n-30 140, 50.25\n", program);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "-33.800000000 151.200000000 77.500\n-30.000000000 140.000000000 27.750\n");
+    EXPECT_EQ(r.err, "");
+
+    // Without the file: the message once, and heights pass through.
+    const ProgramRun missing = run("--from GDA94 --to GDA94 --in dms --out dms --height-in ahd --height-out ellipsoid",
+                            "-33 0 0, 151 0 0, 10\n-34 0 0, 151 0 0 20\n", program);
+    EXPECT_EQ(missing.status, 0);
+    EXPECT_EQ(missing.out, "-33 0 0.00000, 151 0 0.00000, 10.000\n-34 0 0.00000, 151 0 0.00000, 20.000\n");
+    EXPECT_EQ(missing.err, "korimba-convert: " + dir.path() + "AUSGeoid09.gsb does not exist\n");
+}
+
+// Every datum pair and every type pair runs and writes one line per point.
+TEST(KorimbaConvert, EveryDatumPairAndType) {
+    const char* const datums[] = {"AGD66", "AGD84", "GDA94", "GDA2020", "ANG", "ISG", "NZGD49", "NZGD2000", "WGS84"};
+    for (const char* from : datums) {
+        for (const char* to : datums) {
+            const ProgramRun r = run(std::string("--from ") + from + " --to " + to + " --in dd --out en",
+                              "-33.8 151.2\n");
+            EXPECT_EQ(r.status, 0) << from << " " << to << r.err;
+            EXPECT_EQ(numbers(r.out).size(), 2u) << from << " " << to << r.out;
+        }
+    }
+    for (const char* in : {"en", "dms", "dm", "dd"}) {
+        for (const char* out : {"en", "dms", "dm", "dd"}) {
+            const std::string input = std::string(in) == "en" ? "334567 6250000\n"
+                                      : std::string(in) == "dd" ? "-33.8 151.2\n"
+                                      : std::string(in) == "dm" ? "-33 48, 151 12\n"
+                                                                : "-33 48 0, 151 12 0\n";
+            const ProgramRun r = run(std::string("--from GDA94 --to WGS84 --in ") + in + " --out " + out, input);
+            EXPECT_EQ(r.status, 0) << in << " " << out << r.err;
+            EXPECT_EQ(r.out.find('*'), std::string::npos) << r.out;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace korimba

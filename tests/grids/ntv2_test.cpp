@@ -1,0 +1,490 @@
+#include "grids/ntv2.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "support/ntv2_writer.h"
+#include "support/proj_operation.h"
+
+namespace korimba {
+namespace {
+
+using testing::TempFolder;
+using testing::TestGridFile;
+using testing::TestSubGrid;
+
+// Node (r, c): latitude shift r*10 + c, longitude shift 100 + r + c/2, accuracies by row and
+// column, so that every interpolation case can be worked out by hand.
+std::array<float, 4> indexedNode(int r, int c) {
+    return {static_cast<float>(r * 10 + c), static_cast<float>(100 + r + 0.5 * c),
+            static_cast<float>(0.01 * (r + 1)), static_cast<float>(0.02 * (c + 1))};
+}
+
+// One top-level sub-grid: latitudes -40 to -30, longitudes 140 to 150, one-degree steps.
+TestGridFile oneGrid() {
+    TestGridFile f;
+    f.subGrids.push_back(
+        testing::subGridDegrees("TOP", "NONE", -40, -30, 140, 150, 1, 1, indexedNode));
+    return f;
+}
+
+auto constantNode(float v) {
+    return [v](int, int) { return std::array<float, 4>{v, -v, 0.0f, 0.0f}; };
+}
+
+NTv2GridPtr load(const TempFolder& dir, const TestGridFile& f, int& error,
+                 const std::string& name = "grid.gsb") {
+    testing::writeBytes(dir.file(name), testing::ntv2Bytes(f));
+    return loadNTv2Grid(dir.file(name), false, error);
+}
+
+// Forward interpolation of one point: (longitude value positive east, latitude value), or none.
+struct Lookup {
+    int found;
+    double lonValue;
+    double latValue;
+    double lonAccuracy;
+    double latAccuracy;
+};
+Lookup lookup(const NTv2Grid& grid, double lon, double lat) {
+    double p[2] = {lon, lat};
+    double acc[2] = {-1, -1};
+    const int n = interpolateNTv2Grid(&grid, 1.0, 1, p, acc, NTv2Direction::Forward);
+    return {n, p[0], p[1], acc[0], acc[1]};
+}
+
+TEST(NTv2Load, EveryByteOrderAndIntegerFormLoadsTheSameGrid) {
+    TempFolder dir;
+    int error = -1;
+    const NTv2GridPtr reference = load(dir, oneGrid(), error);
+    ASSERT_EQ(error, kNTv2Ok);
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(reference->gsType, "SECONDS ");
+    EXPECT_EQ(reference->integrityFlags, 0u);
+    const NTv2SubGrid& top = reference->subGrids.at(0);
+    EXPECT_EQ(top.name, "TOP     ");
+    EXPECT_EQ(top.rows, 11);
+    EXPECT_EQ(top.columns, 11);
+    EXPECT_DOUBLE_EQ(top.west, 140.0);
+    EXPECT_DOUBLE_EQ(top.east, 150.0);
+
+    for (bool big : {false, true}) {
+        for (bool padded : {true, false}) {
+            TestGridFile f = oneGrid();
+            f.bigEndian = big;
+            f.paddedIntegers = padded;
+            const NTv2GridPtr g = load(dir, f, error, "form.gsb");
+            SCOPED_TRACE(std::string(big ? "big" : "little") + (padded ? " padded" : " 12-byte"));
+            ASSERT_EQ(error, kNTv2Ok);
+            EXPECT_EQ(g->bigEndian, big);
+            EXPECT_EQ(g->paddedIntegers, padded);
+            EXPECT_EQ(g->integrityFlags, 0u);
+            EXPECT_EQ(g->subGrids.at(0).shifts, top.shifts);
+            EXPECT_EQ(g->subGrids.at(0).accuracies, top.accuracies);
+            EXPECT_EQ(g->subGrids.at(0).rows, 11);
+        }
+    }
+    // The ASCII form keeps the shifts, and the accuracies only with keepHeaders.
+    testing::writeText(dir.file("grid.gsa"), testing::ntv2Ascii(oneGrid()));
+    const NTv2GridPtr ascii = loadNTv2Grid(dir.file("grid.gsa"), true, error);
+    ASSERT_EQ(error, kNTv2Ok);
+    EXPECT_EQ(ascii->form, NTv2FileForm::Ascii);
+    EXPECT_EQ(ascii->subGrids.at(0).shifts, top.shifts);
+    EXPECT_EQ(ascii->subGrids.at(0).accuracies, top.accuracies);
+    const NTv2GridPtr asciiNoAcc = loadNTv2Grid(dir.file("grid.gsa"), false, error);
+    EXPECT_EQ(asciiNoAcc->subGrids.at(0).accuracies[3], 0.0f);
+}
+
+TEST(NTv2Interpolate, EdgesCornerFringeAndOutside) {
+    TempFolder dir;
+    int error = -1;
+    const NTv2GridPtr g = load(dir, oneGrid(), error);
+    ASSERT_EQ(error, kNTv2Ok);
+    struct Case {
+        const char* what;
+        double lon;
+        double lat;
+        SubGridHit hit;
+        double latValue;
+    };
+    const Case cases[] = {
+        {"interior", 145.5, -35.5, SubGridHit::Interior, 44.5 + 0.0},  // see below
+        {"east edge is interior column 0", 150.0, -35.5, SubGridHit::Interior, 45.0},
+        {"south edge is interior row 0", 145.25, -40.0, SubGridHit::Interior, 4.75},
+        {"north edge uses the top row", 145.5, -30.0, SubGridHit::NorthEdge, 104.5},
+        {"west edge uses the last column", 140.0, -35.5, SubGridHit::WestEdge, 55.0},
+        {"north-west corner is the node", 140.0, -30.0, SubGridHit::NorthWestCorner, 110.0},
+        {"half a cell south gets half", 146.0, -40.5, SubGridHit::Fringe, 2.0},
+        {"half a cell east gets half", 150.5, -35.0, SubGridHit::Fringe, 25.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SubGridSelection sel = selectSubGrid(*g, c.lon, c.lat);
+        EXPECT_EQ(sel.subGrid, 0);
+        EXPECT_EQ(sel.hit, c.hit);
+        const Lookup l = lookup(*g, c.lon, c.lat);
+        EXPECT_EQ(l.found, 1);
+        if (std::string(c.what) == "interior") {
+            // colPos 4.5, rowPos 4.5: the mean of v(4,4), v(4,5), v(5,4), v(5,5).
+            EXPECT_NEAR(l.latValue, (44 + 45 + 54 + 55) / 4.0, 1e-5);
+        } else {
+            EXPECT_NEAR(l.latValue, c.latValue, 1e-5);
+        }
+    }
+    // The longitude value comes back positive east and the accuracies alike.
+    const Lookup corner = lookup(*g, 140.0, -30.0);
+    EXPECT_NEAR(corner.lonValue, -(100 + 10 + 5.0), 1e-5);
+    EXPECT_NEAR(corner.latAccuracy, 0.11, 1e-6);
+    EXPECT_NEAR(corner.lonAccuracy, -0.22, 1e-6);
+
+    // One whole cell outside, or farther: not found, the point left as it was.
+    for (const auto& [lon, lat] : {std::pair{146.0, -41.0}, std::pair{151.0, -35.0},
+                                   std::pair{139.0, -35.0}, std::pair{145.0, -29.0},
+                                   std::pair{0.0, 0.0}}) {
+        const Lookup l = lookup(*g, lon, lat);
+        EXPECT_EQ(l.found, 0);
+        EXPECT_EQ(l.lonValue, lon);
+        EXPECT_EQ(l.latValue, lat);
+    }
+    const Lookup nan = lookup(*g, std::numeric_limits<double>::quiet_NaN(), -35.0);
+    EXPECT_EQ(nan.found, 0);
+}
+
+TEST(NTv2Interpolate, CountsOnlyFoundPointsAndRejectsMissingInput) {
+    TempFolder dir;
+    int error = -1;
+    const NTv2GridPtr g = load(dir, oneGrid(), error);
+    double points[6] = {145.0, -35.0, 10.0, 10.0, 141.0, -31.0};
+    EXPECT_EQ(interpolateNTv2Grid(g.get(), 1.0, 3, points, nullptr, NTv2Direction::Forward), 2);
+    EXPECT_EQ(points[2], 10.0);
+    EXPECT_EQ(interpolateNTv2Grid(nullptr, 1.0, 1, points, nullptr, NTv2Direction::Forward), 0);
+    EXPECT_EQ(interpolateNTv2Grid(g.get(), 1.0, 0, points, nullptr, NTv2Direction::Forward), 0);
+    EXPECT_EQ(interpolateNTv2Grid(g.get(), 1.0, 1, nullptr, nullptr, NTv2Direction::Forward), 0);
+    // Caller units: minutes of arc with unitScale 1/60.
+    double minutes[2] = {145.0 * 60, -35.0 * 60};
+    EXPECT_EQ(interpolateNTv2Grid(g.get(), 1.0 / 60, 1, minutes, nullptr, NTv2Direction::Forward), 1);
+    EXPECT_NEAR(minutes[1], 55.0, 1e-5);
+}
+
+TEST(NTv2Interpolate, BackwardUndoesTheForwardShift) {
+    TempFolder dir;
+    int error = -1;
+    const NTv2GridPtr g = load(dir, oneGrid(), error);
+    const double lon = 144.3;
+    const double lat = -36.7;
+    const Lookup shift = lookup(*g, lon, lat);
+    double moved[2] = {lon + shift.lonValue / 3600.0, lat + shift.latValue / 3600.0};
+    ASSERT_EQ(interpolateNTv2Grid(g.get(), 1.0, 1, moved, nullptr, NTv2Direction::Backward), 1);
+    EXPECT_NEAR(moved[0], lon, 1e-12);
+    EXPECT_NEAR(moved[1], lat, 1e-12);
+}
+
+TEST(NTv2Select, SiblingEdgesAndNestedChildren) {
+    TempFolder dir;
+    int error = -1;
+    TestGridFile f;
+    f.subGrids.push_back(testing::subGridDegrees("SOUTH", "NONE", -40, -35, 140, 145, 1, 1, constantNode(1)));
+    f.subGrids.push_back(testing::subGridDegrees("NORTH", "NONE", -35, -30, 140, 145, 1, 1, constantNode(2)));
+    f.subGrids.push_back(testing::subGridDegrees("EAST", "NONE", -40, -30, 145, 150, 1, 1, constantNode(3)));
+    f.subGrids.push_back(testing::subGridDegrees("CHILD", "east", -36, -34, 146, 148, 0.5, 0.5, constantNode(7)));
+    f.subGrids.push_back(testing::subGridDegrees("GRANDCH", "CHILD", -35.5, -35, 146.5, 147, 0.25, 0.25, constantNode(9)));
+    const NTv2GridPtr g = load(dir, f, error);
+    ASSERT_EQ(error, kNTv2Ok);
+    EXPECT_EQ(g->topLevelCount, 3);
+    EXPECT_EQ(g->subGrids[2].childCount, 1);
+    EXPECT_EQ(g->subGrids[2].firstChild, 3);
+    EXPECT_EQ(g->subGrids[3].parent, 2);
+    struct Case {
+        const char* what;
+        double lon;
+        double lat;
+        double value;
+    };
+    const Case cases[] = {
+        {"shared east-west edge goes north", 142.0, -35.0, 2},
+        {"shared north-south edge goes west", 145.0, -37.0, 1},
+        {"inside the child", 147.0, -35.7, 7},
+        {"child north edge is still the child", 147.0, -34.0, 7},
+        {"grandchild", 146.8, -35.2, 9},
+        {"parent outside the child", 149.0, -38.0, 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(lookup(*g, c.lon, c.lat).latValue, c.value, 1e-6) << c.what;
+    }
+}
+
+TEST(NTv2Load, UnitsAndGsTypeNormalisation) {
+    TempFolder dir;
+    struct Case {
+        const char* gsType;
+        int error;
+        double secondsPerUnit;
+        unsigned flags;
+    };
+    const Case cases[] = {
+        {"SECONDS", kNTv2Ok, 1.0, 0},
+        {"seconds", kNTv2Ok, 1.0, kNTv2FlagLowercaseGsType},
+        {"MINUTES", kNTv2Ok, 60.0, 0},
+        {"DEGREES", kNTv2Ok, 3600.0, 0},
+        {"RADIANS", kNTv2InvalidGsType, 0.0, 0},
+        {"SEC.NDS", kNTv2InvalidGsType, 0.0, kNTv2FlagBadGsTypeChar},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gsType);
+        TestGridFile f;
+        // The same one-degree grid written in the file's unit.
+        const double perDegree = c.secondsPerUnit > 0 ? 3600.0 / c.secondsPerUnit : 3600.0;
+        TestSubGrid s = testing::subGridDegrees("G", "NONE", -40, -30, 140, 150, 1, 1, indexedNode);
+        for (double* v : {&s.sLat, &s.nLat, &s.eLong, &s.wLong, &s.latInc, &s.longInc}) {
+            *v = *v / 3600.0 * perDegree;
+        }
+        f.subGrids.push_back(s);
+        f.gsType = c.gsType;
+        int error = -1;
+        const NTv2GridPtr g = load(dir, f, error);
+        EXPECT_EQ(error, c.error);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->integrityFlags & (kNTv2FlagLowercaseGsType | kNTv2FlagBadGsTypeChar), c.flags);
+        if (c.error == kNTv2Ok) {
+            EXPECT_EQ(g->secondsPerUnit, c.secondsPerUnit);
+            EXPECT_DOUBLE_EQ(g->subGrids[0].west, 140.0);
+            // Node values are in file units; the result is in seconds.
+            EXPECT_NEAR(lookup(*g, 140.0, -30.0).latValue, 110.0 * c.secondsPerUnit, 1e-4);
+        } else {
+            EXPECT_EQ(lookup(*g, 145.0, -35.0).found, 0);
+        }
+    }
+}
+
+TEST(NTv2Load, ParentNamesAndLinkingFailures) {
+    TempFolder dir;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> names;  // name, parent
+        int error;
+        unsigned flags;
+    };
+    const Case cases[] = {
+        {"none in lower case is top level", {{"A", "none"}}, kNTv2Ok, 0},
+        {"blank parent becomes NONE", {{"A", ""}}, kNTv2Ok, kNTv2FlagBlankParent},
+        {"blank name is noted", {{"", "NONE"}}, kNTv2Ok, kNTv2FlagBlankName},
+        {"unknown parent", {{"A", "NONE"}, {"B", "NOSUCH"}}, kNTv2ParentNotFound, 0},
+        {"names itself", {{"A", "NONE"}, {"B", "B"}}, kNTv2InvalidParentName, 0},
+        {"no top level", {{"A", "B"}, {"B", "A"}}, kNTv2NoTopLevelParent, 0},
+        {"parent loop", {{"T", "NONE"}, {"A", "B"}, {"B", "A"}}, kNTv2ParentLoop, 0},
+        {"parent matched without case", {{"TOP", "NONE"}, {"kid", "top"}}, kNTv2Ok, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestGridFile f;
+        for (const auto& [name, parent] : c.names) {
+            f.subGrids.push_back(testing::subGridDegrees(name, parent, -40, -30, 140, 150, 5, 5, constantNode(1)));
+        }
+        int error = -1;
+        const NTv2GridPtr g = load(dir, f, error);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(g->integrityFlags & (kNTv2FlagBlankParent | kNTv2FlagBlankName), c.flags);
+        if (c.flags & kNTv2FlagBlankParent) {
+            EXPECT_EQ(g->subGrids[0].parentName, "NONE    ");
+        }
+        // Lookups on a grid that failed to link, or loops, terminate and find nothing or the
+        // top level only.
+        const Lookup l = lookup(*g, 145.0, -35.0);
+        EXPECT_LE(l.found, 1);
+    }
+}
+
+TEST(NTv2Load, PathsAndExtensions) {
+    TempFolder dir;
+    testing::writeBytes(dir.file("UPPER.GSB"), testing::ntv2Bytes(oneGrid()));
+    testing::writeBytes(dir.file("noextension"), testing::ntv2Bytes(oneGrid()));
+    testing::writeBytes(dir.file("grid.txt"), testing::ntv2Bytes(oneGrid()));
+    struct Case {
+        std::string path;
+        int error;
+        bool grid;
+    };
+    const Case cases[] = {
+        {dir.file("UPPER.GSB"), kNTv2Ok, true},
+        {dir.file("noextension"), kNTv2UnknownFileType, false},
+        {dir.file("grid.txt"), kNTv2UnknownFileType, false},
+        {"", kNTv2NullPathname, false},
+        {dir.file("missing.gsb"), kNTv2CannotOpenFile, false},
+        {dir.file("missing.gsa"), kNTv2CannotOpenFile, false},
+    };
+    for (const Case& c : cases) {
+        int error = -1;
+        NTv2GridPtr g = loadNTv2Grid(c.path, false, error);
+        EXPECT_EQ(error, c.error) << c.path;
+        EXPECT_EQ(static_cast<bool>(g), c.grid) << c.path;
+        freeNTv2Grid(g);
+        EXPECT_FALSE(g);
+    }
+    NTv2GridPtr none;
+    freeNTv2Grid(none);  // accepted and ignored
+    EXPECT_EQ(ntv2ErrorText(kNTv2ParentLoop), "Parent loop");
+    EXPECT_EQ(ntv2ErrorText(kNTv2Ok), "No error");
+    EXPECT_EQ(ntv2ErrorText(999), "999");
+}
+
+TEST(NTv2Load, EndRecordFlags) {
+    TempFolder dir;
+    struct Case {
+        bool present;
+        std::string keyword;
+        bool zeroPadding;
+        unsigned flags;
+    };
+    const Case cases[] = {{true, "END", true, 0},
+                          {false, "END", true, kNTv2FlagNoEndRecord},
+                          {true, "FIN", true, kNTv2FlagBadEndKeyword},
+                          {true, "END", false, kNTv2FlagBadEndPadding}};
+    for (const Case& c : cases) {
+        TestGridFile f = oneGrid();
+        f.endRecord = c.present;
+        f.endKeyword = c.keyword;
+        f.endPaddingZero = c.zeroPadding;
+        int error = -1;
+        const NTv2GridPtr g = load(dir, f, error);
+        EXPECT_EQ(error, kNTv2Ok);
+        EXPECT_EQ(g->integrityFlags, c.flags);
+        EXPECT_EQ(lookup(*g, 145.0, -35.0).found, 1);
+    }
+}
+
+// Files from outside: every damaged or hostile header must end in an error code or a grid that
+// finds nothing, without reading or writing outside the buffers or allocating more than the file
+// could hold (the last cases would ask for gigabytes if counts were trusted).
+TEST(NTv2Load, DamagedFilesGiveCodesNotCrashes) {
+    TempFolder dir;
+    const std::vector<std::uint8_t> good = testing::ntv2Bytes(oneGrid());
+    struct Case {
+        const char* what;
+        std::function<void(TestGridFile&)> change;
+        std::size_t truncateTo;  // 0: keep the whole file
+        int error;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"truncated in the overview", nullptr, 100, kNTv2IoError},
+        {"truncated in a sub-file header", nullptr, 200, kNTv2IoError},
+        {"truncated in the nodes", nullptr, good.size() - 100, kNTv2IoError},
+        {"empty file", nullptr, 1, kNTv2IoError},
+        {"NUM_OREC wrong", [](TestGridFile& f) { f.numOrec = 12; }, 0, kNTv2InvalidNumOrec},
+        {"NUM_SREC wrong", [](TestGridFile& f) { f.numSrec = 10; }, 0, kNTv2InvalidNumSrec},
+        {"NUM_FILE zero", [](TestGridFile& f) { f.numFile = 0; }, 0, kNTv2InvalidNumFile},
+        {"NUM_FILE two billion", [](TestGridFile& f) { f.numFile = 2000000000; }, 0, kNTv2IoError},
+        {"GS_COUNT zero", [](TestGridFile& f) { f.subGrids[0].gsCount = 0; }, 0, kNTv2InvalidGsCount},
+        {"GS_COUNT two billion", [](TestGridFile& f) { f.subGrids[0].gsCount = 2000000000; }, 0, kNTv2IoError},
+        {"rows x columns above GS_COUNT", [](TestGridFile& f) { f.subGrids[0].nLat += 3600 * 5; }, 0, kNTv2InvalidGsCount},
+        {"zero latitude step", [](TestGridFile& f) { f.subGrids[0].latInc = 0; }, 0, kNTv2InvalidDelta},
+        {"negative longitude step", [](TestGridFile& f) { f.subGrids[0].longInc = -3600; }, 0, kNTv2InvalidDelta},
+        {"NaN step", [nan](TestGridFile& f) { f.subGrids[0].latInc = nan; }, 0, kNTv2InvalidDelta},
+        {"tiny step, huge grid", [](TestGridFile& f) { f.subGrids[0].latInc = 1e-300; }, 0, kNTv2InvalidGsCount},
+        {"NaN edge", [nan](TestGridFile& f) { f.subGrids[0].sLat = nan; }, 0, kNTv2InvalidExtent},
+        {"north below south", [](TestGridFile& f) { std::swap(f.subGrids[0].sLat, f.subGrids[0].nLat); }, 0, kNTv2InvalidExtent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestGridFile f = oneGrid();
+        if (c.change) {
+            c.change(f);
+        }
+        std::vector<std::uint8_t> bytes = testing::ntv2Bytes(f);
+        if (c.truncateTo != 0) {
+            bytes.resize(c.truncateTo);
+        }
+        testing::writeBytes(dir.file("bad.gsb"), bytes);
+        int error = -1;
+        const NTv2GridPtr g = loadNTv2Grid(dir.file("bad.gsb"), false, error);
+        EXPECT_EQ(error, c.error);
+        ASSERT_TRUE(g);
+        double p[2] = {145.0, -35.0};
+        const int found = interpolateNTv2Grid(g.get(), 1.0, 1, p, nullptr, NTv2Direction::Forward);
+        EXPECT_EQ(found, 0);
+    }
+}
+
+// More node records than rows x columns is accepted: the grid uses its rows x columns nodes and
+// the next sub-file starts where GS_COUNT says.
+TEST(NTv2Load, ExtraNodeRecordsAreSkipped) {
+    TempFolder dir;
+    TestGridFile f = oneGrid();
+    f.subGrids[0].nodes.push_back({999, 999, 999, 999});
+    f.subGrids.push_back(testing::subGridDegrees("SECOND", "NONE", -30, -20, 140, 150, 5, 5, constantNode(5)));
+    int error = -1;
+    const NTv2GridPtr g = load(dir, f, error);
+    ASSERT_EQ(error, kNTv2Ok);
+    EXPECT_NEAR(lookup(*g, 145.0, -31.0).latValue, 95.0, 1e-6);
+    EXPECT_NEAR(lookup(*g, 145.0, -25.0).latValue, 5.0, 1e-6);
+}
+
+TEST(NTv2Load, AsciiErrors) {
+    TempFolder dir;
+    const std::string good = testing::ntv2Ascii(oneGrid());
+    struct Case {
+        const char* what;
+        std::string text;
+        int error;
+    };
+    const std::string shortNode = good.substr(0, good.rfind("\n", good.size() - 6)) + "\n1 2 3\nEND\n";
+    const Case cases[] = {
+        {"cut after the header", good.substr(0, good.find("SUB_NAME")), kNTv2UnexpectedEof},
+        {"node line with three values", shortNode, kNTv2InvalidLine},
+        {"integer that is not one", "NUM_OREC eleven\n", kNTv2InvalidLine},
+    };
+    for (const Case& c : cases) {
+        testing::writeText(dir.file("bad.gsa"), c.text);
+        int error = -1;
+        const NTv2GridPtr g = loadNTv2Grid(dir.file("bad.gsa"), false, error);
+        EXPECT_EQ(error, c.error) << c.what;
+        ASSERT_TRUE(g);
+        EXPECT_EQ(lookup(*g, 145.0, -35.0).found, 0) << c.what;
+    }
+}
+
+// PROJ's hgridshift reads the same file: the shift it applies must equal our interpolated
+// values. PROJ holds the shifts as 32-bit floats in radians, which costs it up to 1e-7 of the
+// shift (1e-5 arc-seconds, a third of a micrometre, on these grids).
+void expectAgreesWithProj(const std::string& path, double west, double east, double south,
+                          double north, double step) {
+    int error = -1;
+    const NTv2GridPtr g = loadNTv2Grid(path, false, error);
+    ASSERT_EQ(error, kNTv2Ok) << path;
+    testing::ProjOperation op("+proj=hgridshift +grids=" + path);
+    ASSERT_TRUE(op.valid()) << path;
+    int compared = 0;
+    for (double lat = south; lat <= north; lat += step) {
+        for (double lon = west; lon <= east; lon += step) {
+            const Lookup l = lookup(*g, lon, lat);
+            if (l.found == 0) {
+                continue;
+            }
+            const testing::Xyz ref = op.forward({lon, lat, 0.0}, true, true);
+            if (!std::isfinite(ref.x) || std::fabs(ref.x) > 1e10) {
+                continue;
+            }
+            EXPECT_NEAR((ref.x - lon) * 3600.0, l.lonValue, 2e-5) << lat << " " << lon;
+            EXPECT_NEAR((ref.y - lat) * 3600.0, l.latValue, 2e-5) << lat << " " << lon;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 20);
+}
+
+TEST(NTv2Proj, SyntheticGridAgreesWithProj) {
+    TempFolder dir;
+    testing::writeBytes(dir.file("syn.gsb"), testing::ntv2Bytes(oneGrid()));
+    expectAgreesWithProj(dir.file("syn.gsb"), 140.13, 149.9, -39.9, -30.1, 0.37);
+}
+
+TEST(NTv2Proj, RealNewZealandGridAgreesWithProj) {
+    const std::string path = "/usr/share/proj/nzgd2kgrid0005.gsb";
+    expectAgreesWithProj(path, 166.5, 178.5, -47.0, -34.5, 0.53);
+}
+
+}  // namespace
+}  // namespace korimba
