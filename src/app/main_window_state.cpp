@@ -1,0 +1,474 @@
+#include "app/main_window_state.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "geodesy/angle_text.h"
+
+namespace korimba {
+
+namespace {
+
+bool isGeographic(CoordType t) { return t != CoordType::EastingNorthing; }
+
+bool isNewZealand(DatumId d) { return d == DatumId::NZGD49 || d == DatumId::NZGD2000; }
+
+GridProjection projectionOf(const MainWindowState& s, DatumId datum) {
+    return makeProjection(datum, s.zone, s.southern(), s.angZone, s.angParams, s.isgSubZone);
+}
+
+// DMS fields from decimal degrees; the DM fields copied from them, with the minutes from the
+// seconds before rounding.
+void setAngleFields(GeographicFields& f, double latitude, double longitude) {
+    const DegreesParts lat = splitDegrees(latitude, true);
+    const DegreesParts lon = splitDegrees(longitude, false);
+    f.latDegrees = lat.degrees;
+    f.latMinutes = lat.minutes;
+    f.latSeconds = lat.seconds;
+    f.lonDegrees = lon.degrees;
+    f.lonMinutes = lon.minutes;
+    f.lonSeconds = lon.seconds;
+    f.dmLatDegrees = lat.degrees;
+    f.dmLatMinutes = decimalMinutes(lat);
+    f.dmLonDegrees = lon.degrees;
+    f.dmLonMinutes = decimalMinutes(lon);
+}
+
+std::string fixed(double value, int decimals) {
+    char buffer[400];
+    const auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string(buffer, r.ec == std::errc() ? r.ptr : buffer);
+}
+
+std::string g15(double value) {
+    char buffer[64];
+    const auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    return std::string(buffer, r.ptr);
+}
+
+}  // namespace
+
+GridProjection inputProjection(const MainWindowState& s) { return projectionOf(s, s.inputDatumId()); }
+GridProjection outputProjection(const MainWindowState& s) {
+    return projectionOf(s, s.outputDatumId());
+}
+
+GeoPoint inputPosition(const MainWindowState& s, CoordType source) {
+    switch (source) {
+        case CoordType::EastingNorthing:
+            return gridToGeo(inputProjection(s), s.inEasting, s.inNorthing);
+        case CoordType::DegMinSec:
+            return {dmsToDegrees(s.in.latDegrees, s.in.latMinutes, s.in.latSeconds),
+                    dmsToDegrees(s.in.lonDegrees, s.in.lonMinutes, s.in.lonSeconds)};
+        case CoordType::DegMin:
+            return {dmToDegrees(s.in.dmLatDegrees, s.in.dmLatMinutes),
+                    dmToDegrees(s.in.dmLonDegrees, s.in.dmLonMinutes)};
+        case CoordType::DecimalDegrees:
+            break;
+    }
+    return {s.in.latitude, s.in.longitude};
+}
+
+GeoPoint deriveInput(MainWindowState& s, CoordType source, const MainWindowServices* warn) {
+    const int l = s.latLonDecimals;
+    const int halfL = l / 2;
+    const int ein = s.inputEastNorthDecimals;
+    GeographicFields& f = s.in;
+    const GeoPoint p = inputPosition(s, source);
+    if (warn != nullptr && isGeographic(source)) {
+        warnHemisphere(s, p.latitude, *warn);
+    }
+    auto setGrid = [&] {
+        const GridPoint g = geoToGrid(inputProjection(s), p.longitude, p.latitude);
+        s.inEasting = roundDecimals(g.easting, ein);
+        s.inNorthing = roundDecimals(g.northing, ein);
+    };
+    switch (source) {
+        case CoordType::EastingNorthing:
+            setAngleFields(f, p.latitude, p.longitude);
+            f.latitude = roundDecimals(p.latitude, l);
+            f.longitude = roundDecimals(p.longitude, l);
+            f.latSeconds = roundDecimals(f.latSeconds, halfL);
+            f.lonSeconds = roundDecimals(f.lonSeconds, halfL);
+            f.dmLatMinutes = roundDecimals(f.dmLatMinutes, l);
+            f.dmLonMinutes = roundDecimals(f.dmLonMinutes, l);
+            break;
+        case CoordType::DegMinSec:
+            f.dmLatDegrees = f.latDegrees;
+            f.dmLonDegrees = f.lonDegrees;
+            f.dmLatMinutes = roundDecimals(f.latSeconds / 60.0 + f.latMinutes, l);
+            f.dmLonMinutes = roundDecimals(f.lonSeconds / 60.0 + f.lonMinutes, l);
+            f.latitude = roundDecimals(p.latitude, l);
+            f.longitude = roundDecimals(p.longitude, l);
+            setGrid();
+            break;
+        case CoordType::DegMin: {
+            f.latitude = roundDecimals(p.latitude, l);
+            f.longitude = roundDecimals(p.longitude, l);
+            setGrid();
+            // The DMS fields come from the rounded decimal degrees; the DM fields stay as typed.
+            const DegreesParts lat = splitDegrees(f.latitude, true);
+            const DegreesParts lon = splitDegrees(f.longitude, false);
+            f.latDegrees = lat.degrees;
+            f.latMinutes = lat.minutes;
+            f.latSeconds = roundDecimals(lat.seconds, halfL);
+            f.lonDegrees = lon.degrees;
+            f.lonMinutes = lon.minutes;
+            f.lonSeconds = roundDecimals(lon.seconds, halfL);
+            break;
+        }
+        case CoordType::DecimalDegrees: {
+            const double typedLat = f.latitude;
+            const double typedLon = f.longitude;
+            setAngleFields(f, p.latitude, p.longitude);
+            f.latitude = typedLat;
+            f.longitude = typedLon;
+            f.latSeconds = roundDecimals(f.latSeconds, halfL);
+            f.lonSeconds = roundDecimals(f.lonSeconds, halfL);
+            f.dmLatMinutes = roundDecimals(f.dmLatMinutes, l);
+            f.dmLonMinutes = roundDecimals(f.dmLonMinutes, l);
+            setGrid();
+            break;
+        }
+    }
+    s.inEastingDigits = gridRefDigits(s.inEasting);
+    s.inNorthingDigits = gridRefDigits(s.inNorthing);
+    return p;
+}
+
+void clampInput(MainWindowState& s) {
+    GeographicFields& f = s.in;
+    if (f.latitude < -90.0 || f.latitude > 90.0) f.latitude = 0.0;
+    if (f.longitude < -180.0 || f.longitude > 180.0) f.longitude = 0.0;
+    if (f.latMinutes < 0 || f.latMinutes > 60) f.latMinutes = 0;
+    if (f.lonMinutes < 0 || f.lonMinutes > 60) f.lonMinutes = 0;
+    if (f.latSeconds < 0.0 || f.latSeconds > 60.0) f.latSeconds = 0.0;
+    if (f.lonSeconds < 0.0 || f.lonSeconds > 60.0) f.lonSeconds = 0.0;
+}
+
+char latitudeBandLetter(double latitude) {
+    if (!(latitude >= -80.0 && latitude <= 84.0)) {
+        return ' ';
+    }
+    static const char kBands[] = "CDEFGHJKLMNPQRSTUVWXX";
+    const int i = static_cast<int>(std::floor((latitude + 80.0) * 0.125));
+    return kBands[i];
+}
+
+void autoComputeZone(MainWindowState& s, double latitude, double longitude,
+                     const SettingsStore& settings) {
+    if (settings.getFlag(settings::kAutoComputeZone)) {
+        s.zone = utmZoneForLongitude(longitude);
+    }
+    const char band = latitudeBandLetter(latitude);
+    s.zoneText = "Zone " + std::to_string(s.zone);
+    if (band != ' ') {
+        s.zoneText += band;
+    }
+}
+
+void warnHemisphere(const MainWindowState& s, double latitude, const MainWindowServices& services) {
+    if (latitude < 0.0 && s.hemisphere == 1) {
+        services.tell(kSouthWarning);
+    } else if (latitude > 0.0 && s.hemisphere == 0) {
+        services.tell(kNorthWarning);
+    }
+}
+
+std::string gridRefDigits(double metres) {
+    const double t = std::trunc(metres + 50.0);
+    // Integer division and remainder truncating toward zero, as in C; values past the range of a
+    // 64-bit integer have no meaningful digits.
+    const long long whole = std::fabs(t) < 9e18 ? static_cast<long long>(t) : 0;
+    const long long digits = (whole / 100) % 1000;
+    // "%03d": three characters at least, the sign included.
+    std::string text = std::to_string(digits < 0 ? -digits : digits);
+    while (text.size() < (digits < 0 ? 2u : 3u)) {
+        text.insert(text.begin(), '0');
+    }
+    return digits < 0 ? "-" + text : text;
+}
+
+void recomputeInput(MainWindowState& s, CoordType source, const MainWindowServices& services) {
+    s.activeInputType = s.inputType;
+    if (s.inputDatumId() != DatumId::ANG) {
+        const GeoPoint p = inputPosition(s, source);
+        autoComputeZone(s, p.latitude, p.longitude, services.settings);
+    }
+    deriveInput(s, source, &services);
+    clampInput(s);
+
+    SettingsStore& st = services.settings;
+    st.setNumber(settings::kFromXS, s.inEasting);
+    st.setNumber(settings::kFromYS, s.inNorthing);
+    st.setNumber(settings::kFromHeightS, s.inHeight);
+    st.setInt(settings::kFromDatum, s.inputDatum);
+    st.setInt(settings::kToDatum, s.outputDatum);
+    st.setInt(settings::kFromCoordType, static_cast<int>(s.inputType));
+    st.setInt(settings::kToCoordType, static_cast<int>(s.outputType));
+    st.setInt(settings::kInputZone, s.zone);
+    st.setInt(settings::kIsgSubZone, s.isgSubZone);
+    st.setInt(settings::kSouthernHemisphere, s.hemisphere == 0 ? 1 : 0);
+    st.setFlag(settings::kKeepOnTop, s.keepOnTop);
+    st.setInt(settings::kFromHeightType, static_cast<int>(s.inputHeightType));
+    st.setInt(settings::kToHeightType, static_cast<int>(s.outputHeightType));
+}
+
+bool mixesNewZealandDatums(const MainWindowState& s) {
+    return isNewZealand(s.inputDatumId()) != isNewZealand(s.outputDatumId());
+}
+
+ConversionOutcome runConversion(MainWindowState& s, const MainWindowServices& services) {
+    recomputeInput(s, s.activeInputType, services);
+    s.outputValid = true;
+    if (mixesNewZealandDatums(s)) {
+        services.tell(kNewZealandMessage);
+        return ConversionOutcome::NewZealandRefused;
+    }
+    const GeoPoint position = deriveInput(s, s.activeInputType, nullptr);
+    clampInput(s);
+
+    const SettingsStore& st = services.settings;
+    int gridUsed = st.getFlag(settings::kUseGridShift) ? 1 : 0;
+    const bool itrf2008 = st.getFlag(settings::kUseITRF2008);
+    const auto [year, day] = services.today();
+    const double epoch = conversionEpoch(s.epoch, year, day);
+    const DatumTransformResult t =
+        transformDatum(position.latitude, position.longitude, s.inputDatumId(), s.outputDatumId(),
+                       s.angParams, epoch, gridUsed, itrf2008, services.gridShifter);
+
+    int eout = st.getInt(settings::kEastNorthDecPlaces);
+    const DatumId a = s.inputDatumId();
+    const DatumId b = s.outputDatumId();
+    const bool timeDependent = (a == DatumId::GDA94 && b == DatumId::WGS84) ||
+                               (a == DatumId::WGS84 && b == DatumId::GDA94) ||
+                               (a == DatumId::WGS84 && b == DatumId::GDA2020) ||
+                               (a == DatumId::GDA2020 && b == DatumId::WGS84);
+    if (eout < 2 && (gridUsed != 0 || timeDependent)) {
+        eout = 2;
+    }
+    s.outputEastNorthDecimals = eout;
+
+    const GridPoint g = geoToGrid(outputProjection(s), t.point.longitude, t.point.latitude);
+    const HeightSettings heights{st.getFlag(settings::kShowHeightFields),
+                                 st.getFlag(settings::kUseAusGeoid98)};
+    const double change = services.geoid.heightCorrection(
+        heights, false, true, {s.in.latitude, s.in.longitude}, t.point, a, s.inputHeightType, b,
+        s.outputHeightType);
+
+    GeographicFields& o = s.out;
+    setAngleFields(o, t.point.latitude, t.point.longitude);
+    const int l = s.latLonDecimals;
+    s.outEasting = roundDecimals(g.easting, eout);
+    s.outNorthing = roundDecimals(g.northing, eout);
+    o.latSeconds = roundDecimals(o.latSeconds, l / 2);
+    o.lonSeconds = roundDecimals(o.lonSeconds, l / 2);
+    o.dmLatMinutes = roundDecimals(o.dmLatMinutes, l);
+    o.dmLonMinutes = roundDecimals(o.dmLonMinutes, l);
+    o.latitude = roundDecimals(t.point.latitude, l);
+    o.longitude = roundDecimals(t.point.longitude, l);
+    s.outHeight = roundDecimals(change + s.inHeight, eout);
+    return ConversionOutcome::Converted;
+}
+
+bool pointButtonsEnabled(const MainWindowState& s) {
+    const DatumId b = s.outputDatumId();
+    const bool viewerDatum = b == DatumId::GDA94 || b == DatumId::GDA2020 ||
+                             b == DatumId::NZGD2000 || b == DatumId::WGS84;
+    return s.outputValid && viewerDatum;
+}
+
+bool polylineButtonsEnabled(const MainWindowState& s) {
+    return pointButtonsEnabled(s) && !s.polyline.empty();
+}
+
+std::string conversionDescription(const MainWindowState& s) {
+    std::string text = datumName(s.inputDatum);
+    text += isGeographic(s.activeInputType) ? " Lat/Lon --> " : " East/North --> ";
+    text += datumName(s.outputDatum);
+    switch (s.outputType) {
+        case CoordType::EastingNorthing: text += " East/North"; break;
+        case CoordType::DegMinSec: text += " Lat/Lon DMS"; break;
+        case CoordType::DegMin: text += " Lat/Lon DM"; break;
+        case CoordType::DecimalDegrees: text += " Lat/Lon DD"; break;
+    }
+    if (s.inputDatumId() == DatumId::ISG || s.outputDatumId() == DatumId::ISG) {
+        text += " (Zone " + std::to_string(s.zone) + "/" + std::to_string(s.isgSubZone) + ")";
+    } else {
+        text += " (Zone " + std::to_string(s.zone) + ")";
+    }
+    return text;
+}
+
+std::string copyText(const MainWindowState& s) {
+    const GeographicFields& o = s.out;
+    switch (s.outputType) {
+        case CoordType::EastingNorthing: {
+            const int d = s.outputEastNorthDecimals;
+            const int shown = d >= 0 && d <= 2 ? d : 3;
+            return fixed(roundDecimals(s.outEasting, d), shown) + ", " +
+                   fixed(roundDecimals(s.outNorthing, d), shown);
+        }
+        case CoordType::DegMinSec:
+            return o.latDegrees + " " + std::to_string(o.latMinutes) + " " + g15(o.latSeconds) +
+                   ", " + o.lonDegrees + " " + std::to_string(o.lonMinutes) + " " +
+                   g15(o.lonSeconds);
+        case CoordType::DegMin:
+            return o.dmLatDegrees + " " + g15(o.dmLatMinutes) + ", " + o.dmLonDegrees + " " +
+                   g15(o.dmLonMinutes);
+        case CoordType::DecimalDegrees:
+            break;
+    }
+    return g15(o.latitude) + ", " + g15(o.longitude);
+}
+
+int leadingInteger(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long v = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        v = v * 10 + (text[i] - '0');
+        if (v > 2147483647LL) {
+            v = 2147483647LL;  // saturate like strtol into an int
+        }
+    }
+    return static_cast<int>(negative ? -v : v);
+}
+
+namespace {
+
+// Splits at any of the one-byte separators, and at the degree sign and the prime marks in UTF-8
+// ("\xC2\xB0", "\xE2\x80\xB2", "\xE2\x80\xB3") or as the Windows-1252 byte 0xB0.
+std::vector<std::string> splitPasted(const std::string& text, const char* separators,
+                                     bool angleMarks) {
+    std::vector<std::string> out;
+    std::string current;
+    auto flush = [&] {
+        if (!current.empty()) out.push_back(current);
+        current.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (std::strchr(separators, static_cast<char>(c)) != nullptr && c != 0) {
+            flush();
+            continue;
+        }
+        if (angleMarks) {
+            if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xB0) {
+                flush();
+                ++i;
+                continue;
+            }
+            if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+                (static_cast<unsigned char>(text[i + 2]) == 0xB2 ||
+                 static_cast<unsigned char>(text[i + 2]) == 0xB3)) {
+                flush();
+                i += 2;
+                continue;
+            }
+            if (c == 0xB0) {
+                flush();
+                continue;
+            }
+        }
+        current += static_cast<char>(c);
+    }
+    flush();
+    return out;
+}
+
+}  // namespace
+
+bool pasteCoordinates(MainWindowState& s, const std::string& clipboard) {
+    const std::string text = clipboard.substr(0, 1024);
+    const bool angles = s.inputType == CoordType::DegMinSec || s.inputType == CoordType::DegMin;
+    const std::vector<std::string> tokens = splitPasted(text, angles ? "," : " ,\t", false);
+    if (tokens.size() < 2) {
+        return false;
+    }
+    switch (s.inputType) {
+        case CoordType::EastingNorthing:
+            s.inEasting = parseNumberPrefix(tokens[0]);
+            s.inNorthing = parseNumberPrefix(tokens[1]);
+            return true;
+        case CoordType::DecimalDegrees:
+            s.in.latitude = parseNumberPrefix(tokens[0]);
+            s.in.longitude = parseNumberPrefix(tokens[1]);
+            return true;
+        case CoordType::DegMinSec:
+        case CoordType::DegMin:
+            break;
+    }
+    const bool dms = s.inputType == CoordType::DegMinSec;
+    bool any = false;
+    for (int k = 0; k < 2; ++k) {
+        const std::vector<std::string> parts = splitPasted(tokens[k], " \"'\t", true);
+        if (parts.size() < (dms ? 3u : 2u)) {
+            continue;
+        }
+        any = true;
+        if (dms) {
+            (k == 0 ? s.in.latDegrees : s.in.lonDegrees) = parts[0];
+            (k == 0 ? s.in.latMinutes : s.in.lonMinutes) = leadingInteger(parts[1]);
+            (k == 0 ? s.in.latSeconds : s.in.lonSeconds) = parseNumberPrefix(parts[2]);
+        } else {
+            (k == 0 ? s.in.dmLatDegrees : s.in.dmLonDegrees) = parts[0];
+            (k == 0 ? s.in.dmLatMinutes : s.in.dmLonMinutes) = parseNumberPrefix(parts[1]);
+        }
+    }
+    return any;
+}
+
+void swapCoordinateSystems(MainWindowState& s, const MainWindowServices& services) {
+    const CoordType oldInput = s.inputType;
+    std::swap(s.inputDatum, s.outputDatum);
+    std::swap(s.inputHeightType, s.outputHeightType);
+    s.inputType = s.outputType;
+    s.outputType = oldInput;
+    recomputeInput(s, oldInput, services);
+}
+
+namespace {
+// A stored list index outside its list (edited by hand) falls back to the value's default.
+int listIndex(const SettingsStore& st, const SettingDefinition& d, int count) {
+    const int v = st.getInt(d);
+    return v >= 0 && v < count ? v : d.intDefault;
+}
+}  // namespace
+
+void restoreState(MainWindowState& s, const SettingsStore& st) {
+    s.inputEastNorthDecimals = st.getInt(settings::kEastNorthDecPlaces);
+    s.outputEastNorthDecimals = s.inputEastNorthDecimals;
+    s.latLonDecimals = st.getInt(settings::kLatLonDecPlaces);
+    s.angZone = st.getInt(settings::kAngZone);
+    s.angParams = {st.getNumber(settings::kAngDX), st.getNumber(settings::kAngDY),
+                   st.getNumber(settings::kAngDZ), st.getNumber(settings::kAngRX),
+                   st.getNumber(settings::kAngRY), st.getNumber(settings::kAngRZ),
+                   st.getNumber(settings::kAngM)};
+    s.inEasting = st.getNumber(settings::kFromXS);
+    s.inNorthing = st.getNumber(settings::kFromYS);
+    s.inHeight = st.getNumber(settings::kFromHeightS);
+    s.inputDatum = listIndex(st, settings::kFromDatum, kDatumCount);
+    s.outputDatum = listIndex(st, settings::kToDatum, kDatumCount);
+    s.inputType = static_cast<CoordType>(listIndex(st, settings::kFromCoordType, 4));
+    s.outputType = static_cast<CoordType>(listIndex(st, settings::kToCoordType, 4));
+    s.hemisphere = st.getFlag(settings::kSouthernHemisphere) ? 0 : 1;
+    s.keepOnTop = st.getFlag(settings::kKeepOnTop);
+    s.expanded = st.getFlag(settings::kExpandedMode);
+    s.inputHeightType = static_cast<HeightType>(listIndex(st, settings::kFromHeightType, 2));
+    s.outputHeightType = static_cast<HeightType>(listIndex(st, settings::kToHeightType, 2));
+    s.zone = st.getInt(settings::kInputZone);
+    s.isgSubZone = st.getInt(settings::kIsgSubZone);
+    s.zoneText = "Zone " + std::to_string(s.zone);
+}
+
+}  // namespace korimba

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/settings.h"
+#include "geodesy/datum_routing.h"
+#include "geodesy/itrf.h"
+#include "geodesy/transverse_mercator.h"
+#include "grids/geoid.h"
+
+// The main window's data and the steps over it, free of any window: deriving the input
+// representations from the one the user typed, the conversion command, the zone rules, and the
+// Copy and Paste texts. The dialog copies texts in and out.
+
+namespace korimba {
+
+// One panel's geographic fields: degrees-minutes-seconds, degrees-minutes, decimal degrees.
+struct GeographicFields {
+    std::string latDegrees = "0";
+    int latMinutes = 0;
+    double latSeconds = 0.0;
+    std::string lonDegrees = "0";
+    int lonMinutes = 0;
+    double lonSeconds = 0.0;
+    std::string dmLatDegrees = "0";
+    double dmLatMinutes = 0.0;
+    std::string dmLonDegrees = "0";
+    double dmLonMinutes = 0.0;
+    double latitude = 0.0;
+    double longitude = 0.0;
+};
+
+struct MainWindowState {
+    // Choices
+    int inputDatum = 2;
+    int outputDatum = 2;
+    CoordType inputType = CoordType::EastingNorthing;
+    CoordType activeInputType = CoordType::EastingNorthing;
+    CoordType outputType = CoordType::EastingNorthing;
+    int zone = 56;
+    int isgSubZone = 1;
+    int hemisphere = 0;  // 0 southern, 1 northern
+    HeightType inputHeightType = HeightType::EllipsoidalHeight;
+    HeightType outputHeightType = HeightType::EllipsoidalHeight;
+    bool keepOnTop = false;
+    bool expanded = true;
+    int angZone = 8;
+    HelmertParams angParams;
+    EpochChoice epoch;
+    int inputEastNorthDecimals = 0;
+    int outputEastNorthDecimals = 0;
+    int latLonDecimals = 7;
+    bool outputValid = false;
+    std::vector<GeoPoint> polyline;
+    int pointCounter = 1;
+
+    // Input panel
+    double inEasting = 0.0;
+    double inNorthing = 0.0;
+    std::string inEastingDigits;
+    std::string inNorthingDigits;
+    GeographicFields in;
+    double inHeight = 0.0;
+    // Output panel
+    double outEasting = 0.0;
+    double outNorthing = 0.0;
+    GeographicFields out;
+    double outHeight = 0.0;
+    // Shared by both panels
+    std::string zoneText;
+
+    DatumId inputDatumId() const { return static_cast<DatumId>(inputDatum); }
+    DatumId outputDatumId() const { return static_cast<DatumId>(outputDatum); }
+    bool southern() const { return hemisphere == 0; }
+};
+
+// What the steps need from outside: the settings store, the geoid grids, the grid shifts, a
+// way to tell the user (a message box with an OK button) and today's date (calendar year and day
+// of the year from 0).
+struct MainWindowServices {
+    SettingsStore& settings;
+    GeoidGrids& geoid;
+    GridShifter* gridShifter;
+    std::function<void(const std::string&)> tell;
+    std::function<std::pair<int, int>()> today;
+};
+
+constexpr const char* kNewZealandMessage =
+    "If using New Zealand datums, please use them for both the input and output datums.";
+constexpr const char* kSouthWarning =
+    "Warning: Negative latitudes are in the southern hemisphere.\nFor correct Easting and "
+    "Northing coordinate output, please change the hemisphere selector.";
+constexpr const char* kNorthWarning =
+    "Warning: Positive latitudes are in the northern hemisphere.\nFor correct Easting and "
+    "Northing coordinate output, please change the hemisphere selector.";
+
+// The projection of the input or output datum in the window's zone, hemisphere, ANG zone and
+// parameters and ISG sub-zone.
+GridProjection inputProjection(const MainWindowState& s);
+GridProjection outputProjection(const MainWindowState& s);
+
+// The position (degrees, unrounded) held by the input fields of a source type.
+GeoPoint inputPosition(const MainWindowState& s, CoordType source);
+
+// Re-derives every input representation from the fields of the source type, with the rounding
+// of each, and returns the position. warn calls warnHemisphere for geographic sources.
+GeoPoint deriveInput(MainWindowState& s, CoordType source, const MainWindowServices* warn);
+
+// Out-of-range input values become 0 (after the position was taken from them).
+void clampInput(MainWindowState& s);
+
+// The zone from the longitude when the AutoComputeZone setting is on, and the zone text.
+void autoComputeZone(MainWindowState& s, double latitude, double longitude,
+                     const SettingsStore& settings);
+// The UTM latitude band letter, or ' ' below -80 and above 84.
+char latitudeBandLetter(double latitude);
+// Tells the user when the latitude's sign disagrees with the hemisphere choice.
+void warnHemisphere(const MainWindowState& s, double latitude, const MainWindowServices& services);
+// The three grid-reference digits of an easting or northing in metres ("346" for 334567).
+std::string gridRefDigits(double metres);
+
+// recomputeInput without its field enabling: makes the selected input type active, derives the
+// other representations from the source type, and writes the window's settings.
+void recomputeInput(MainWindowState& s, CoordType source, const MainWindowServices& services);
+
+enum class ConversionOutcome { Converted, NewZealandRefused };
+// The convert command after the panel was read: every step up to the rounding of the output.
+ConversionOutcome runConversion(MainWindowState& s, const MainWindowServices& services);
+
+// Exactly one datum of the pair is a New Zealand datum.
+bool mixesNewZealandDatums(const MainWindowState& s);
+
+// The point buttons need a conversion and an output datum that viewers understand; the polyline
+// buttons a point as well.
+bool pointButtonsEnabled(const MainWindowState& s);
+bool polylineButtonsEnabled(const MainWindowState& s);
+
+// "GDA94 East/North --> WGS84 Lat/Lon DD (Zone 56)".
+std::string conversionDescription(const MainWindowState& s);
+
+// The Copy text of the output position in the output coordinate type.
+std::string copyText(const MainWindowState& s);
+// Takes coordinates of the input coordinate type from a pasted text; returns whether any were
+// taken.
+bool pasteCoordinates(MainWindowState& s, const std::string& clipboard);
+// Exchanges the datums, height types and coordinate types, and reads the input fields as a
+// position on the new input datum.
+void swapCoordinateSystems(MainWindowState& s, const MainWindowServices& services);
+
+// Reads the saved state at start-up (ANG settings, the input easting, northing and height, the
+// choices, zone and sub-zone) and the display decimals.
+void restoreState(MainWindowState& s, const SettingsStore& settings);
+
+// The C library's text-to-integer rule: the leading integer of a text, 0 when there is none.
+int leadingInteger(const std::string& text);
+
+}  // namespace korimba

@@ -1,0 +1,209 @@
+#include "platform/dialog.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace korimba {
+
+Dialog::Dialog(Platform& platform, DialogTemplate dialogTemplate)
+    : platform_(platform), template_(std::move(dialogTemplate)) {}
+
+Dialog::~Dialog() = default;
+
+void Dialog::create() {
+    if (view_) {
+        return;
+    }
+    view_ = platform_.createView(*this, template_);
+    onInit();
+}
+
+int Dialog::doModal() {
+    create();
+    result_ = view_->runModal();
+    return result_;
+}
+
+void Dialog::endDialog(int result) {
+    result_ = result;
+    if (view_) {
+        if (template_.modeless) {
+            view_->hide();
+        } else {
+            view_->endModal(result);
+        }
+    }
+}
+
+void Dialog::showModeless() {
+    create();
+    view_->show();
+}
+
+void Dialog::hideModeless() {
+    if (view_) {
+        view_->hide();
+    }
+}
+
+void Dialog::onCommand(int id, ControlEvent event) {
+    if (event != ControlEvent::Clicked) {
+        return;
+    }
+    if (id == IDOK || id == IDCANCEL) {
+        endDialog(id);
+    }
+}
+
+bool Dialog::onKey(DialogKey key) {
+    if (key == DialogKey::Enter) {
+        onCommand(IDOK, ControlEvent::Clicked);
+        return true;
+    }
+    if (key == DialogKey::Escape) {
+        onCommand(IDCANCEL, ControlEvent::Clicked);
+        return true;
+    }
+    return false;
+}
+
+void Dialog::onClose() { endDialog(IDCANCEL); }
+
+int Dialog::message(const std::string& text, MessageButtons buttons, MessageIcon icon,
+                    const std::string& caption) {
+    return platform_.messageBox(text, caption.empty() ? template_.caption : caption, buttons, icon);
+}
+
+bool Dialog::fail(int id, const std::string& text) {
+    message(text, MessageButtons::Ok, MessageIcon::Warning);
+    view_->setFocus(id);
+    return false;
+}
+
+bool Dialog::readDouble(int id, double& value) {
+    double v = 0.0;
+    if (!parseDecimal(view_->text(id), v)) {
+        return fail(id, enterNumberMessage());
+    }
+    value = v;
+    return true;
+}
+
+bool Dialog::readInt(int id, int& value) {
+    int v = 0;
+    if (!parseInteger(view_->text(id), v)) {
+        return fail(id, enterIntegerMessage());
+    }
+    value = v;
+    return true;
+}
+
+bool Dialog::readDoubleInRange(int id, double low, double high, double& value) {
+    double v = 0.0;
+    if (!readDouble(id, v)) {
+        return false;
+    }
+    if (v < low || v > high) {
+        return fail(id, numberRangeMessage(low, high));
+    }
+    value = v;
+    return true;
+}
+
+bool Dialog::readIntInRange(int id, int low, int high, int& value) {
+    int v = 0;
+    if (!readInt(id, v)) {
+        return false;
+    }
+    if (v < low || v > high) {
+        return fail(id, integerRangeMessage(low, high));
+    }
+    value = v;
+    return true;
+}
+
+std::string enterNumberMessage() { return "Enter a number."; }
+std::string enterIntegerMessage() { return "Enter an integer."; }
+
+std::string numberRangeMessage(double low, double high) {
+    return "Enter a number between " + formatG15(low) + " and " + formatG15(high) + ".";
+}
+
+std::string integerRangeMessage(int low, int high) {
+    return "Enter an integer between " + std::to_string(low) + " and " + std::to_string(high) + ".";
+}
+
+std::string formatG15(double value) {
+    char buffer[64];
+    const auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    return std::string(buffer, r.ptr);
+}
+
+namespace {
+// The text without surrounding white space, and a leading "+" dropped.
+std::string trimmed(const std::string& text) {
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+    std::string t = text.substr(b, e - b);
+    if (!t.empty() && t[0] == '+') {
+        t.erase(0, 1);
+    }
+    return t;
+}
+}  // namespace
+
+bool parseDecimal(const std::string& text, double& value) {
+    const std::string t = trimmed(text);
+    if (t.empty()) {
+        return false;
+    }
+    double v = 0.0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) {
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+bool parseInteger(const std::string& text, int& value) {
+    const std::string t = trimmed(text);
+    if (t.empty()) {
+        return false;
+    }
+    int v = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size()) {
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+std::vector<FileFilter> parseFileFilter(const std::string& filter) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start < filter.size()) {
+        const std::size_t bar = filter.find('|', start);
+        if (bar == std::string::npos) {
+            parts.push_back(filter.substr(start));
+            break;
+        }
+        parts.push_back(filter.substr(start, bar - start));
+        start = bar + 1;
+    }
+    std::vector<FileFilter> out;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].empty()) {
+            break;  // the closing "||"
+        }
+        out.push_back({parts[i], parts[i + 1]});
+    }
+    return out;
+}
+
+}  // namespace korimba

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Dialogs as data: every control with its id, kind, text, rectangle in dialog units, initial
+// state, icon and tooltip.
+
+namespace korimba {
+
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+constexpr int IDC_STATIC = -1;
+
+enum class ControlKind {
+    Label,
+    Edit,
+    ReadOnlyEdit,
+    MultiLineEdit,
+    DropDownList,
+    ListBox,
+    CheckBox,
+    PushButton,
+    DefaultButton,
+    GroupBox,
+    SpinControl,
+    Picture,
+};
+
+// A rectangle in dialog units, or in pixels where a function says so.
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct ControlTemplate {
+    int id = IDC_STATIC;
+    ControlKind kind = ControlKind::Label;
+    std::string text;
+    Rect rect;
+    bool disabled = false;
+    bool hidden = false;
+    std::string icon;  // resource name of the icon shown instead of the text, or ""
+    std::string tooltip;
+    std::vector<std::string> items;  // list entries
+};
+
+struct DialogTemplate {
+    int id = 0;
+    std::string caption;
+    int width = 0;   // client area, dialog units
+    int height = 0;
+    bool modeless = false;
+    bool minimizeBox = false;
+    std::string icon;
+    std::string fontName = "MS Sans Serif";
+    int fontPoints = 8;
+    std::vector<ControlTemplate> controls;
+    // Items of the window menu (the Windows system menu), each a command id and its text.
+    std::vector<std::pair<int, std::string>> windowMenu;
+
+    const ControlTemplate* find(int controlId) const {
+        for (const ControlTemplate& c : controls) {
+            if (c.id == controlId && c.id != IDC_STATIC) {
+                return &c;
+            }
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace korimba

@@ -1,0 +1,512 @@
+#include "platform/qt_platform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QUrl>
+
+#include <map>
+
+#include "platform/dialog.h"
+
+static void initialiseIconResources() { Q_INIT_RESOURCE(icons); }
+
+namespace korimba {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// The top-level window of a dialog: keys reach the dialog before any control, the close box and
+// the window menu go to the dialog too.
+class DialogWindow : public QDialog {
+public:
+    DialogWindow(Dialog& dialog, const DialogTemplate& t) : dialog_(dialog), template_(t) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event))) {
+            return true;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!handleKey(event)) QDialog::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        dialog_.onClose();
+    }
+    void reject() override { dialog_.onClose(); }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        if (template_.windowMenu.empty()) return;
+        QMenu menu(this);
+        for (const auto& [id, text] : template_.windowMenu) {
+            QAction* a = menu.addAction(qs(text));
+            const int command = id;
+            connect(a, &QAction::triggered, this,
+                    [this, command] { dialog_.onCommand(command, ControlEvent::Clicked); });
+        }
+        menu.exec(event->globalPos());
+    }
+
+private:
+    bool handleKey(QKeyEvent* key) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            return dialog_.onKey(DialogKey::Enter);
+        }
+        if (key->key() == Qt::Key_Escape) {
+            if (!dialog_.onKey(DialogKey::Escape)) dialog_.onClose();
+            return true;
+        }
+        if (key->key() == Qt::Key_F1) {
+            return dialog_.onKey(DialogKey::Help);
+        }
+        return false;
+    }
+    Dialog& dialog_;
+    const DialogTemplate& template_;
+};
+
+// Windows marks the access key with "&"; Qt does the same, so texts pass as they are.
+class QtDialogView : public DialogView {
+public:
+    QtDialogView(Dialog& dialog, const DialogTemplate& t)
+        : dialog_(dialog), template_(t), window_(new DialogWindow(dialog_, template_)) {
+        QDialog* self = window_.get();
+        self->setWindowTitle(qs(t.caption));
+        Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+        if (t.minimizeBox) {
+            flags |= Qt::WindowMinimizeButtonHint;
+        }
+        self->setWindowFlags(flags);
+        if (!t.icon.empty()) {
+            self->setWindowIcon(QIcon(":/icons/" + qs(t.icon) + ".svg"));
+        }
+        // The dialog font: the desktop's own family at the template's point size, so that the
+        // layout follows the user's font and screen.
+        QFont font = QApplication::font();
+        font.setPointSize(t.fontPoints);
+        self->setFont(font);
+        const QFontMetrics metrics(font);
+        const QString sample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        baseWidth_ = (metrics.horizontalAdvance(sample) / 26 + 1) / 2;
+        baseHeight_ = metrics.height();
+        for (const ControlTemplate& c : t.controls) {
+            build(c);
+        }
+        // Group boxes go behind the controls they frame.
+        for (QGroupBox* g : self->findChildren<QGroupBox*>()) {
+            g->lower();
+        }
+        self->setFixedSize(unitsToPixelsX(t.width), unitsToPixelsY(t.height));
+    }
+
+    QDialog* window() const { return window_.get(); }
+
+    // DialogView
+    void setText(int id, const std::string& text) override {
+        QWidget* w = widget(id);
+        const QSignalBlocker block(w);
+        const QString t = qs(text);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->setText(t);
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+            p->setPlainText(t);
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            l->setText(t);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (!icons_.count(id)) b->setText(t);
+            names_[id] = text;
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            g->setTitle(t);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            c->setCurrentIndex(c->findText(t));
+        } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
+            s->setValue(t.toInt());
+        }
+    }
+    std::string text(int id) const override {
+        QWidget* w = widget(id);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
+        if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText().toStdString();
+        if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
+        if (qobject_cast<QAbstractButton*>(w)) {
+            const auto it = names_.find(id);
+            return it == names_.end() ? std::string() : it->second;
+        }
+        if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title().toStdString();
+        if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText().toStdString();
+        if (auto* s = qobject_cast<QSpinBox*>(w)) return std::to_string(s->value());
+        if (auto* list = qobject_cast<QListWidget*>(w)) {
+            return list->currentItem() ? list->currentItem()->text().toStdString() : std::string();
+        }
+        return {};
+    }
+    void setChecked(int id, bool on) override {
+        if (auto* b = qobject_cast<QAbstractButton*>(widget(id))) {
+            const QSignalBlocker block(b);
+            b->setChecked(on);
+        }
+    }
+    bool checked(int id) const override {
+        auto* b = qobject_cast<QAbstractButton*>(widget(id));
+        return b != nullptr && b->isChecked();
+    }
+    void setItems(int id, const std::vector<std::string>& items) override {
+        QWidget* w = widget(id);
+        const QSignalBlocker block(w);
+        QStringList list;
+        for (const std::string& s : items) list << qs(s);
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            c->clear();
+            c->addItems(list);
+            c->setCurrentIndex(-1);
+        } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+            l->clear();
+            l->addItems(list);
+        }
+    }
+    std::vector<std::string> items(int id) const override {
+        std::vector<std::string> out;
+        QWidget* w = widget(id);
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < c->count(); ++i) out.push_back(c->itemText(i).toStdString());
+        } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+            for (int i = 0; i < l->count(); ++i) out.push_back(l->item(i)->text().toStdString());
+        }
+        return out;
+    }
+    void setSelection(int id, int index) override {
+        QWidget* w = widget(id);
+        const QSignalBlocker block(w);
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
+        } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+            l->setCurrentRow(index >= 0 && index < l->count() ? index : -1);
+        }
+    }
+    int selection(int id) const override {
+        QWidget* w = widget(id);
+        if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentIndex();
+        if (auto* l = qobject_cast<QListWidget*>(w)) return l->currentRow();
+        return -1;
+    }
+    void setEnabled(int id, bool on) override { widget(id)->setEnabled(on); }
+    bool enabled(int id) const override { return widget(id)->isEnabled(); }
+    void setVisible(int id, bool on) override {
+        hidden_[id] = !on;
+        widget(id)->setVisible(on);
+    }
+    bool visible(int id) const override {
+        const auto it = hidden_.find(id);
+        return it == hidden_.end() || !it->second;
+    }
+    void setFocus(int id) override { widget(id)->setFocus(Qt::OtherFocusReason); }
+    int focus() const override {
+        QWidget* f = window_->focusWidget();
+        for (const auto& [id, w] : widgets_) {
+            if (w == f) return id;
+        }
+        return 0;
+    }
+    void moveControl(int id, const Rect& r) override {
+        widget(id)->setGeometry(r.x, r.y, r.width, r.height);
+    }
+    Rect controlRect(int id) const override {
+        const QRect g = widget(id)->geometry();
+        return {g.x(), g.y(), g.width(), g.height()};
+    }
+    void setClientSize(int width, int height) override { window_->setFixedSize(width, height); }
+    Rect clientRect() const override { return {0, 0, window_->width(), window_->height()}; }
+    int unitsToPixelsX(int units) const override { return mulDiv(units, baseWidth_, 4); }
+    int unitsToPixelsY(int units) const override { return mulDiv(units, baseHeight_, 8); }
+    void setTopMost(bool on) override {
+        const bool wasVisible = window_->isVisible();
+        window_->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (wasVisible) window_->show();
+    }
+    bool topMost() const override {
+        return window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    }
+    int runModal() override { return window_->exec(); }
+    void endModal(int result) override { window_->done(result); }
+    void show() override { window_->show(); }
+    void hide() override { window_->hide(); }
+    bool shown() const override { return window_->isVisible(); }
+
+private:
+    static int mulDiv(int a, int b, int c) {
+        const long long p = static_cast<long long>(a) * b;
+        return static_cast<int>((p >= 0 ? p + c / 2 : p - c / 2) / c);
+    }
+
+    QWidget* widget(int id) const {
+        const auto it = widgets_.find(id);
+        if (it == widgets_.end()) {
+            qFatal("dialog %d has no control %d", template_.id, id);
+        }
+        return it->second;
+    }
+
+    void build(const ControlTemplate& c) {
+        QWidget* w = nullptr;
+        const QString text = qs(c.text);
+        const int id = c.id;
+        QDialog* self = window_.get();
+        switch (c.kind) {
+            case ControlKind::Label: {
+                auto* l = new QLabel(text, self);
+                l->setTextFormat(Qt::PlainText);
+                l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                w = l;
+                break;
+            }
+            case ControlKind::Picture: {
+                auto* l = new QLabel(self);
+                if (!c.icon.empty()) {
+                    l->setPixmap(QIcon(":/icons/" + qs(c.icon) + ".svg")
+                                     .pixmap(unitsToPixelsX(c.rect.width), unitsToPixelsY(c.rect.height)));
+                }
+                w = l;
+                break;
+            }
+            case ControlKind::Edit:
+            case ControlKind::ReadOnlyEdit: {
+                auto* e = new QLineEdit(text, self);
+                e->setReadOnly(c.kind == ControlKind::ReadOnlyEdit);
+                QObject::connect(e, &QLineEdit::textEdited, self,
+                        [this, id] { dialog_.onCommand(id, ControlEvent::TextChanged); });
+                w = e;
+                break;
+            }
+            case ControlKind::MultiLineEdit: {
+                auto* e = new QPlainTextEdit(text, self);
+                e->setReadOnly(c.disabled);
+                w = e;
+                break;
+            }
+            case ControlKind::DropDownList: {
+                auto* combo = new QComboBox(self);
+                for (const std::string& item : c.items) combo->addItem(qs(item));
+                combo->setCurrentIndex(-1);
+                QObject::connect(combo, &QComboBox::activated, self,
+                        [this, id] { dialog_.onCommand(id, ControlEvent::SelectionChanged); });
+                w = combo;
+                break;
+            }
+            case ControlKind::ListBox: {
+                auto* list = new QListWidget(self);
+                for (const std::string& item : c.items) list->addItem(qs(item));
+                QObject::connect(list, &QListWidget::itemSelectionChanged, self,
+                        [this, id] { dialog_.onCommand(id, ControlEvent::SelectionChanged); });
+                w = list;
+                break;
+            }
+            case ControlKind::CheckBox: {
+                auto* box = new QCheckBox(text, self);
+                QObject::connect(box, &QCheckBox::clicked, self,
+                        [this, id] { dialog_.onCommand(id, ControlEvent::Clicked); });
+                w = box;
+                break;
+            }
+            case ControlKind::PushButton:
+            case ControlKind::DefaultButton: {
+                auto* b = new QPushButton(self);
+                b->setAutoDefault(false);
+                b->setDefault(c.kind == ControlKind::DefaultButton);
+                if (!c.icon.empty()) {
+                    b->setIcon(QIcon(":/icons/" + qs(c.icon) + ".svg"));
+                    const int side = std::min(unitsToPixelsX(c.rect.width), unitsToPixelsY(c.rect.height)) - 6;
+                    b->setIconSize(QSize(side, side));
+                    b->setAccessibleName(text);
+                    icons_[id] = true;
+                } else {
+                    b->setText(text);
+                }
+                names_[id] = c.text;
+                QObject::connect(b, &QPushButton::clicked, self,
+                        [this, id] { dialog_.onCommand(id, ControlEvent::Clicked); });
+                w = b;
+                break;
+            }
+            case ControlKind::GroupBox:
+                w = new QGroupBox(text, self);
+                break;
+            case ControlKind::SpinControl: {
+                auto* s = new QSpinBox(self);
+                s->setRange(-1000000, 1000000);
+                QObject::connect(s, &QSpinBox::valueChanged, self,
+                        [this, id] { dialog_.onCommand(id, ControlEvent::TextChanged); });
+                w = s;
+                break;
+            }
+        }
+        w->setGeometry(unitsToPixelsX(c.rect.x), unitsToPixelsY(c.rect.y),
+                       unitsToPixelsX(c.rect.width), unitsToPixelsY(c.rect.height));
+        w->setEnabled(!c.disabled);
+        if (c.hidden) {
+            w->hide();
+        }
+        if (!c.tooltip.empty()) {
+            w->setToolTip(qs(c.tooltip));
+        }
+        w->installEventFilter(self);
+        if (id != IDC_STATIC) {
+            widgets_[id] = w;
+            hidden_[id] = c.hidden;
+        }
+    }
+
+    Dialog& dialog_;
+    DialogTemplate template_;
+    std::unique_ptr<DialogWindow> window_;
+    int baseWidth_ = 6;
+    int baseHeight_ = 13;
+    std::map<int, QWidget*> widgets_;
+    std::map<int, bool> hidden_;
+    std::map<int, std::string> names_;
+    std::map<int, bool> icons_;
+};
+
+QMessageBox::Icon qtIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Information: return QMessageBox::Information;
+        case MessageIcon::Warning: return QMessageBox::Warning;
+        case MessageIcon::Error: return QMessageBox::Critical;
+        case MessageIcon::Question: return QMessageBox::Question;
+        case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+QtPlatform::QtPlatform() { initialiseIconResources(); }
+
+std::unique_ptr<DialogView> QtPlatform::createView(Dialog& dialog, const DialogTemplate& t) {
+    return std::make_unique<QtDialogView>(dialog, t);
+}
+
+int QtPlatform::messageBox(const std::string& text, const std::string& caption,
+                           MessageButtons buttons, MessageIcon icon) {
+    QMessageBox box(qtIcon(icon), qs(caption), qs(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    switch (buttons) {
+        case MessageButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case MessageButtons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case MessageButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+    }
+    switch (box.exec()) {
+        case QMessageBox::Ok: return IDOK;
+        case QMessageBox::Yes: return IDYES;
+        case QMessageBox::No: return IDNO;
+        default: return buttons == MessageButtons::YesNo ? IDNO : IDCANCEL;
+    }
+}
+
+std::string qtFilterString(const std::string& windowsFilter) {
+    std::string out;
+    for (const FileFilter& f : parseFileFilter(windowsFilter)) {
+        std::string name = f.name;
+        const std::size_t paren = name.find(" (");
+        if (paren != std::string::npos) name.erase(paren);
+        std::string patterns;
+        std::size_t start = 0;
+        while (start <= f.patterns.size()) {
+            const std::size_t semi = std::min(f.patterns.find(';', start), f.patterns.size());
+            std::string p = f.patterns.substr(start, semi - start);
+            if (p == "*.*") p = "*";  // every file, with or without an extension
+            if (!p.empty()) patterns += (patterns.empty() ? "" : " ") + p;
+            start = semi + 1;
+        }
+        if (!out.empty()) out += ";;";
+        out += name + " (" + patterns + ")";
+    }
+    return out;
+}
+
+namespace {
+std::optional<std::string> runFileDialog(const FileDialogRequest& r, bool save) {
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(qs(qtFilterString(r.filter)));
+    if (!r.defaultExtension.empty()) dialog.setDefaultSuffix(qs(r.defaultExtension));
+    if (!r.suggestedName.empty()) dialog.selectFile(qs(r.suggestedName));
+    if (save && !r.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().front().toStdString();
+}
+}  // namespace
+
+std::optional<std::string> QtPlatform::openFileName(const FileDialogRequest& request) {
+    return runFileDialog(request, false);
+}
+
+std::optional<std::string> QtPlatform::saveFileName(const FileDialogRequest& request) {
+    return runFileDialog(request, true);
+}
+
+std::optional<std::string> QtPlatform::clipboardText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr || !data->hasText()) {
+        return std::nullopt;
+    }
+    return data->text().toStdString();
+}
+
+void QtPlatform::setClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(qs(text));
+}
+
+bool QtPlatform::openDocument(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path)));
+}
+
+std::string QtPlatform::temporaryFolder() { return QDir::tempPath().toStdString() + "/"; }
+
+void QtPlatform::beginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void QtPlatform::endWaitCursor() { QApplication::restoreOverrideCursor(); }
+
+std::string QtPlatform::executablePath() {
+    return QCoreApplication::applicationFilePath().toStdString();
+}
+
+LocalDate QtPlatform::today() {
+    const QDate d = QDate::currentDate();
+    return {d.year(), d.dayOfYear() - 1};
+}
+
+}  // namespace korimba

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/platform.h"
+
+// The platform on Qt 6 Widgets: one generic view builds the widgets of any dialog template, with
+// dialog units converted to pixels from the dialog font.
+
+namespace korimba {
+
+class QtPlatform : public Platform {
+public:
+    QtPlatform();
+    std::unique_ptr<DialogView> createView(Dialog& dialog, const DialogTemplate& t) override;
+    int messageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
+                   MessageIcon icon) override;
+    std::optional<std::string> openFileName(const FileDialogRequest& request) override;
+    std::optional<std::string> saveFileName(const FileDialogRequest& request) override;
+    std::optional<std::string> clipboardText() override;
+    void setClipboardText(const std::string& text) override;
+    bool openDocument(const std::string& path) override;
+    std::string temporaryFolder() override;
+    void beginWaitCursor() override;
+    void endWaitCursor() override;
+    std::string executablePath() override;
+    LocalDate today() override;
+};
+
+// The Qt form of a Windows-style filter string ("Name (*.x)|*.x|...||"): "Name (*.x);;...".
+std::string qtFilterString(const std::string& windowsFilter);
+
+}  // namespace korimba

@@ -1,0 +1,209 @@
+#include "platform/scripted_platform.h"
+
+#include <stdexcept>
+
+namespace korimba {
+
+namespace {
+// The dialog font's base units: MS Sans Serif 8 averages 6 by 13 pixels at 96 dpi.
+constexpr int kBaseWidth = 6;
+constexpr int kBaseHeight = 13;
+
+int mulDiv(int a, int b, int c) {
+    const long long p = static_cast<long long>(a) * b;
+    return static_cast<int>((p >= 0 ? p + c / 2 : p - c / 2) / c);
+}
+}  // namespace
+
+ScriptedDialogView::ScriptedDialogView(Dialog& dialog, const DialogTemplate& t)
+    : dialog_(dialog), template_(t) {
+    for (const ControlTemplate& c : t.controls) {
+        if (c.id == IDC_STATIC) {
+            continue;
+        }
+        Control control;
+        control.kind = c.kind;
+        control.text = c.text;
+        control.items = c.items;
+        control.enabled = !c.disabled;
+        control.visible = !c.hidden;
+        control.rect = {unitsToPixelsX(c.rect.x), unitsToPixelsY(c.rect.y),
+                        unitsToPixelsX(c.rect.width), unitsToPixelsY(c.rect.height)};
+        controls_[c.id] = control;
+    }
+    client_ = {0, 0, unitsToPixelsX(t.width), unitsToPixelsY(t.height)};
+}
+
+ScriptedDialogView::Control& ScriptedDialogView::at(int id) {
+    auto it = controls_.find(id);
+    if (it == controls_.end()) {
+        throw std::out_of_range("dialog " + std::to_string(template_.id) + " has no control " +
+                                std::to_string(id));
+    }
+    return it->second;
+}
+
+const ScriptedDialogView::Control& ScriptedDialogView::at(int id) const {
+    return const_cast<ScriptedDialogView*>(this)->at(id);
+}
+
+bool ScriptedDialogView::reachable(int id) const {
+    const Control& c = at(id);
+    return c.enabled && c.visible;
+}
+
+bool ScriptedDialogView::type(int id, const std::string& text) {
+    if (!reachable(id) || at(id).kind == ControlKind::ReadOnlyEdit) {
+        return false;
+    }
+    at(id).text = text;
+    focus_ = id;
+    dialog_.onCommand(id, ControlEvent::TextChanged);
+    return true;
+}
+
+bool ScriptedDialogView::click(int id) {
+    if (!reachable(id)) {
+        return false;
+    }
+    if (at(id).kind == ControlKind::CheckBox) {
+        at(id).checked = !at(id).checked;
+    }
+    dialog_.onCommand(id, ControlEvent::Clicked);
+    return true;
+}
+
+bool ScriptedDialogView::choose(int id, int index) {
+    if (!reachable(id) || index < 0 || index >= static_cast<int>(at(id).items.size())) {
+        return false;
+    }
+    at(id).selection = index;
+    dialog_.onCommand(id, ControlEvent::SelectionChanged);
+    return true;
+}
+
+void ScriptedDialogView::key(DialogKey k) {
+    if (!dialog_.onKey(k) && k == DialogKey::Escape) {
+        dialog_.onClose();
+    }
+}
+
+void ScriptedDialogView::closeBox() { dialog_.onClose(); }
+
+bool ScriptedDialogView::windowMenu(int commandId) {
+    for (const auto& item : template_.windowMenu) {
+        if (item.first == commandId) {
+            dialog_.onCommand(commandId, ControlEvent::Clicked);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ScriptedDialogView::setText(int id, const std::string& text) {
+    Control& c = at(id);
+    c.text = text;
+    if (c.kind == ControlKind::DropDownList || c.kind == ControlKind::ListBox) {
+        for (std::size_t i = 0; i < c.items.size(); ++i) {
+            if (c.items[i] == text) {
+                c.selection = static_cast<int>(i);
+            }
+        }
+    }
+}
+
+std::string ScriptedDialogView::text(int id) const {
+    const Control& c = at(id);
+    if ((c.kind == ControlKind::DropDownList || c.kind == ControlKind::ListBox) &&
+        c.selection >= 0 && c.selection < static_cast<int>(c.items.size())) {
+        return c.items[c.selection];
+    }
+    return c.text;
+}
+
+void ScriptedDialogView::setChecked(int id, bool checked) { at(id).checked = checked; }
+bool ScriptedDialogView::checked(int id) const { return at(id).checked; }
+void ScriptedDialogView::setItems(int id, const std::vector<std::string>& items) {
+    at(id).items = items;
+    at(id).selection = -1;
+}
+std::vector<std::string> ScriptedDialogView::items(int id) const { return at(id).items; }
+void ScriptedDialogView::setSelection(int id, int index) {
+    Control& c = at(id);
+    c.selection = (index >= 0 && index < static_cast<int>(c.items.size())) ? index : -1;
+}
+int ScriptedDialogView::selection(int id) const { return at(id).selection; }
+void ScriptedDialogView::setEnabled(int id, bool enabled) { at(id).enabled = enabled; }
+bool ScriptedDialogView::enabled(int id) const { return at(id).enabled; }
+void ScriptedDialogView::setVisible(int id, bool visible) { at(id).visible = visible; }
+bool ScriptedDialogView::visible(int id) const { return at(id).visible; }
+void ScriptedDialogView::moveControl(int id, const Rect& pixels) { at(id).rect = pixels; }
+Rect ScriptedDialogView::controlRect(int id) const { return at(id).rect; }
+int ScriptedDialogView::unitsToPixelsX(int units) const { return mulDiv(units, kBaseWidth, 4); }
+int ScriptedDialogView::unitsToPixelsY(int units) const { return mulDiv(units, kBaseHeight, 8); }
+
+int ScriptedDialogView::runModal() {
+    shown_ = true;
+    while (!ended_ && !script.empty()) {
+        auto action = std::move(script.front());
+        script.pop_front();
+        action(*this);
+    }
+    shown_ = false;
+    return ended_ ? result_ : IDCANCEL;
+}
+
+void ScriptedDialogView::endModal(int result) {
+    ended_ = true;
+    result_ = result;
+    shown_ = false;
+}
+
+void ScriptedPlatform::onOpen(int dialogId, std::function<void(ScriptedDialogView&)> action) {
+    pending_[dialogId].push_back(std::move(action));
+}
+
+ScriptedDialogView* ScriptedPlatform::viewOf(int dialogId) const {
+    const auto it = views_.find(dialogId);
+    return it == views_.end() ? nullptr : it->second;
+}
+
+std::unique_ptr<DialogView> ScriptedPlatform::createView(Dialog& dialog, const DialogTemplate& t) {
+    auto view = std::make_unique<ScriptedDialogView>(dialog, t);
+    auto pending = pending_.find(t.id);
+    if (pending != pending_.end()) {
+        for (auto& action : pending->second) {
+            view->script.push_back(std::move(action));
+        }
+        pending_.erase(pending);
+    }
+    views_[t.id] = view.get();
+    return view;
+}
+
+int ScriptedPlatform::messageBox(const std::string& text, const std::string& caption,
+                                 MessageButtons buttons, MessageIcon icon) {
+    messages.push_back({text, caption, buttons, icon});
+    if (!messageAnswers.empty()) {
+        const int answer = messageAnswers.front();
+        messageAnswers.pop_front();
+        return answer;
+    }
+    return buttons == MessageButtons::YesNo ? IDYES : IDOK;
+}
+
+std::optional<std::string> ScriptedPlatform::openFileName(const FileDialogRequest& request) {
+    fileRequests.push_back(request);
+    if (fileAnswers.empty()) {
+        return std::nullopt;
+    }
+    auto answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+std::optional<std::string> ScriptedPlatform::saveFileName(const FileDialogRequest& request) {
+    return openFileName(request);
+}
+
+}  // namespace korimba

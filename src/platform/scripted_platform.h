@@ -1,0 +1,141 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+
+// The platform in memory, for tests: dialogs run without a display, scripts act as the user,
+// message boxes and file dialogs take queued answers, and everything shown is recorded.
+
+namespace korimba {
+
+class ScriptedDialogView : public DialogView {
+public:
+    ScriptedDialogView(Dialog& dialog, const DialogTemplate& t);
+
+    // What the user does. Each returns false (and does nothing) when the control is disabled or
+    // hidden, as a user could not reach it.
+    bool type(int id, const std::string& text);
+    bool click(int id);
+    bool choose(int id, int index);
+    void key(DialogKey key);
+    void closeBox();
+    // Picks an item of the window menu by its command id.
+    bool windowMenu(int commandId);
+
+    bool ended() const { return ended_; }
+    int endResult() const { return result_; }
+    const DialogTemplate& dialogTemplate() const { return template_; }
+
+    // DialogView
+    void setText(int id, const std::string& text) override;
+    std::string text(int id) const override;
+    void setChecked(int id, bool checked) override;
+    bool checked(int id) const override;
+    void setItems(int id, const std::vector<std::string>& items) override;
+    std::vector<std::string> items(int id) const override;
+    void setSelection(int id, int index) override;
+    int selection(int id) const override;
+    void setEnabled(int id, bool enabled) override;
+    bool enabled(int id) const override;
+    void setVisible(int id, bool visible) override;
+    bool visible(int id) const override;
+    void setFocus(int id) override { focus_ = id; }
+    int focus() const override { return focus_; }
+    void moveControl(int id, const Rect& pixels) override;
+    Rect controlRect(int id) const override;
+    void setClientSize(int width, int height) override { client_ = {0, 0, width, height}; }
+    Rect clientRect() const override { return client_; }
+    int unitsToPixelsX(int units) const override;
+    int unitsToPixelsY(int units) const override;
+    void setTopMost(bool topMost) override { topMost_ = topMost; }
+    bool topMost() const override { return topMost_; }
+    int runModal() override;
+    void endModal(int result) override;
+    void show() override { shown_ = true; }
+    void hide() override { shown_ = false; }
+    bool shown() const override { return shown_; }
+
+    // Scripts run by runModal, in order, until one ends the dialog.
+    std::deque<std::function<void(ScriptedDialogView&)>> script;
+
+private:
+    struct Control {
+        ControlKind kind;
+        std::string text;
+        bool checked = false;
+        std::vector<std::string> items;
+        int selection = -1;
+        bool enabled = true;
+        bool visible = true;
+        Rect rect;
+    };
+    Control& at(int id);
+    const Control& at(int id) const;
+    bool reachable(int id) const;
+
+    Dialog& dialog_;
+    DialogTemplate template_;
+    std::map<int, Control> controls_;
+    int focus_ = 0;
+    Rect client_;
+    bool topMost_ = false;
+    bool shown_ = false;
+    bool ended_ = false;
+    int result_ = IDCANCEL;
+};
+
+struct ShownMessage {
+    std::string text;
+    std::string caption;
+    MessageButtons buttons;
+    MessageIcon icon;
+};
+
+class ScriptedPlatform : public Platform {
+public:
+    // What to do when a dialog with this id opens modally (appended to its view's script).
+    void onOpen(int dialogId, std::function<void(ScriptedDialogView&)> action);
+
+    // The view of the last dialog created with this id, or null.
+    ScriptedDialogView* viewOf(int dialogId) const;
+
+    std::deque<int> messageAnswers;  // taken in order; empty: the first button
+    std::vector<ShownMessage> messages;
+    std::deque<std::optional<std::string>> fileAnswers;
+    std::vector<FileDialogRequest> fileRequests;
+    std::optional<std::string> clipboard;
+    std::vector<std::string> openedDocuments;
+    std::string temporaryFolderPath = "/tmp/";
+    std::string executable = "/opt/korimba/korimba";
+    LocalDate date{2026, 364};
+    int waitCursorDepth = 0;
+
+    std::unique_ptr<DialogView> createView(Dialog& dialog, const DialogTemplate& t) override;
+    int messageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
+                   MessageIcon icon) override;
+    std::optional<std::string> openFileName(const FileDialogRequest& request) override;
+    std::optional<std::string> saveFileName(const FileDialogRequest& request) override;
+    std::optional<std::string> clipboardText() override { return clipboard; }
+    void setClipboardText(const std::string& text) override { clipboard = text; }
+    bool openDocument(const std::string& path) override {
+        openedDocuments.push_back(path);
+        return true;
+    }
+    std::string temporaryFolder() override { return temporaryFolderPath; }
+    void beginWaitCursor() override { ++waitCursorDepth; }
+    void endWaitCursor() override { --waitCursorDepth; }
+    std::string executablePath() override { return executable; }
+    LocalDate today() override { return date; }
+
+private:
+    std::map<int, std::vector<std::function<void(ScriptedDialogView&)>>> pending_;
+    std::map<int, ScriptedDialogView*> views_;
+};
+
+}  // namespace korimba
