@@ -1,0 +1,534 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/korimba_dlg.h"
+#include "app/main_window_ids.h"
+#include "geodesy/angle_text.h"
+#include "geodesy/helmert.h"
+#include "platform/scripted_platform.h"
+#include "support/ntv2_writer.h"
+
+namespace korimba {
+namespace {
+
+using namespace mw;
+
+// The main window on the scripted platform: no display, every message recorded.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void open() {
+        window = std::make_unique<CKorimbaDlg>(platform, store, geoid, nullptr);
+        window->create();
+        v = platform.viewOf(kDialogId);
+        ASSERT_NE(v, nullptr);
+    }
+    std::string text(int id) const { return v->text(id); }
+    double number(int id) const {
+        double value = 0.0;
+        EXPECT_TRUE(parseDecimal(text(id), value)) << text(id);
+        return value;
+    }
+    std::vector<std::string> messageTexts() const {
+        std::vector<std::string> out;
+        for (const ShownMessage& m : platform.messages) out.push_back(m.text);
+        return out;
+    }
+    // Converts with the Enter key, as a user would.
+    void enter() { v->key(DialogKey::Enter); }
+
+    testing::TempFolder folder;
+    ScriptedPlatform platform;
+    MemorySettingsStore store;
+    GeoidGrids geoid{folder.path(), [this](const std::string& m) {
+                         platform.messageBox(m, "Korimba", MessageButtons::Ok, MessageIcon::Warning);
+                     }};
+    std::unique_ptr<CKorimbaDlg> window;
+    ScriptedDialogView* v = nullptr;
+};
+
+double parse(const std::string& t) {
+    double value = 0.0;
+    EXPECT_TRUE(parseDecimal(t, value)) << t;
+    return value;
+}
+
+TEST_F(MainWindowTest, FirstRunWithAnEmptyStore) {
+    open();
+    EXPECT_EQ(text(kInputDatum), "GDA94");
+    EXPECT_EQ(text(kOutputDatum), "GDA94");
+    EXPECT_EQ(text(kInCoordType), "Easting and Northing");
+    EXPECT_EQ(text(kHemisphere), "Southern hemisphere");
+    EXPECT_EQ(text(kZone), "56");
+    EXPECT_EQ(text(kInEasting), "300000");
+    EXPECT_EQ(text(kInNorthing), "6300000");
+    EXPECT_EQ(text(kInEastDigits), "000");
+    EXPECT_EQ(text(kZoneText), "Zone 56H");
+    // The input latitude and longitude derived from the saved easting and northing.
+    const GeoPoint p = gridToGeo(makeProjection(DatumId::GDA94, 56, true, 8, {}, 1), 300000, 6300000);
+    EXPECT_EQ(text(kInDdLat), formatG15(roundDecimals(p.latitude, 7)));
+    EXPECT_EQ(text(kInDdLon), formatG15(roundDecimals(p.longitude, 7)));
+    EXPECT_EQ(text(kInDmsLatDeg), "-33");
+    EXPECT_FALSE(v->enabled(kInDdLat));
+    EXPECT_TRUE(v->enabled(kInEasting));
+    // The output panel: zeros, greyed; point buttons off; heights hidden.
+    EXPECT_EQ(text(kOutEasting), "0");
+    EXPECT_FALSE(v->enabled(kOutEasting));
+    EXPECT_FALSE(v->enabled(kShowInViewer));
+    EXPECT_FALSE(v->visible(kInHeight));
+    EXPECT_TRUE(v->visible(kInfo));
+    EXPECT_FALSE(v->visible(kIsgSubZone));
+    EXPECT_FALSE(v->visible(kEpoch));
+    EXPECT_EQ(text(kExpand), "<<");
+    // Start-up wrote the window's settings back.
+    EXPECT_EQ(store.getText(settings::kFromXS), "300000.000000");
+    EXPECT_EQ(store.getInt(settings::kInputZone), 56);
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(MainWindowTest, ConvertsEastingNorthingToWgs84WithTwoDecimals) {
+    open();
+    ASSERT_TRUE(v->choose(kOutputDatum, 8));
+    ASSERT_TRUE(v->choose(kOutCoordType, 3));
+    EXPECT_TRUE(v->visible(kEpoch));  // WGS84 with GDA94
+    enter();
+    ASSERT_TRUE(platform.messages.empty()) << platform.messages[0].text;
+    // The core on its own, at the epoch of the scripted platform's date.
+    const GeoPoint p = gridToGeo(makeProjection(DatumId::GDA94, 56, true, 8, {}, 1), 300000, 6300000);
+    const double epoch = 2026 + 364 / 365.0;
+    const GeoPoint w = gda94ToWgs84(p.latitude, p.longitude, epoch, kItrf2000);
+    EXPECT_EQ(text(kOutDdLat), formatG15(roundDecimals(w.latitude, 7)));
+    EXPECT_EQ(text(kOutDdLon), formatG15(roundDecimals(w.longitude, 7)));
+    const GridPoint g = geoToGrid(makeProjection(DatumId::WGS84, 56, true, 8, {}, 1), w.longitude, w.latitude);
+    EXPECT_EQ(text(kOutEasting), formatG15(roundDecimals(g.easting, 2)));
+    EXPECT_EQ(window->state().outputEastNorthDecimals, 2);  // time-dependent pair
+    const DegreesParts dms = splitDegrees(w.latitude, true);
+    EXPECT_EQ(text(kOutDmsLatDeg), dms.degrees);
+    EXPECT_EQ(text(kOutDmsLatSec), formatG15(roundDecimals(dms.seconds, 3)));
+    EXPECT_EQ(text(kOutDmLatMin), formatG15(roundDecimals(decimalMinutes(dms), 7)));
+    EXPECT_TRUE(v->enabled(kOutDdLat));
+    EXPECT_TRUE(v->enabled(kShowInViewer));
+    EXPECT_FALSE(v->enabled(kRemovePoint));  // no polyline point yet
+    EXPECT_EQ(conversionDescription(window->state()), "GDA94 East/North --> WGS84 Lat/Lon DD (Zone 56)");
+}
+
+TEST_F(MainWindowTest, EverySourceTypeConvertsTheSamePosition) {
+    store.setInt(settings::kAutoComputeZone, 0);
+    open();
+    ASSERT_TRUE(v->choose(kOutputDatum, 3));  // GDA2020
+    struct Case {
+        int type;
+        std::vector<std::pair<int, std::string>> fields;
+    };
+    const Case cases[] = {
+        {1, {{kInDmsLatDeg, "-33"}, {kInDmsLatMin, "52"}, {kInDmsLatSec, "12"},
+             {kInDmsLonDeg, "151"}, {kInDmsLonMin, "12"}, {kInDmsLonSec, "36"}}},
+        {2, {{kInDmLatDeg, "-33"}, {kInDmLatMin, "52.2"}, {kInDmLonDeg, "151"}, {kInDmLonMin, "12.6"}}},
+        {3, {{kInDdLat, "-33.87"}, {kInDdLon, "151.21"}}},
+    };
+    const GeoPoint expected = gda94ToGda2020(-33.87, 151.21);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_TRUE(v->choose(kInCoordType, c.type));
+        for (const auto& [id, value] : c.fields) {
+            ASSERT_TRUE(v->type(id, value)) << id;
+        }
+        EXPECT_FALSE(v->enabled(kOutDdLat));  // typing greys the output
+        enter();
+        EXPECT_NEAR(parse(text(kOutDdLat)), expected.latitude, 1e-7);
+        EXPECT_NEAR(parse(text(kOutDdLon)), expected.longitude, 1e-7);
+        EXPECT_NEAR(parse(text(kInDdLat)), -33.87, 1e-9);
+    }
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(MainWindowTest, AutoZoneFollowsTheTypedLongitude) {
+    open();
+    ASSERT_TRUE(v->choose(kInCoordType, 3));
+    v->type(kInDdLat, "-37.8");
+    v->type(kInDdLon, "145");
+    enter();
+    EXPECT_EQ(text(kZone), "55");
+    EXPECT_EQ(text(kZoneText), "Zone 55H");
+    const GridPoint g = geoToGrid(makeProjection(DatumId::GDA94, 55, true, 8, {}, 1), 145, -37.8);
+    EXPECT_EQ(text(kOutEasting), formatG15(roundDecimals(g.easting, 0)));
+}
+
+TEST_F(MainWindowTest, FieldChecksShowTheirMessageAndFocusTheField) {
+    struct Case {
+        int type;
+        int field;
+        const char* value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, kInDmsLatMin, "75", "Enter an integer between 0 and 59."},
+        {1, kInDmsLatSec, "61", "Enter a number between 0 and 60."},
+        {1, kInDmsLonMin, "1.5", "Enter an integer."},
+        {2, kInDmLonMin, "60.5", "Enter a number between 0 and 60."},
+        {3, kInDdLat, "-90.5", "Enter a number between -90 and 90."},
+        {3, kInDdLon, "east", "Enter a number."},
+        {0, kInHeight, "high", "Enter a number."},
+        {0, kIsgSubZone, "4", "Enter an integer between 1 and 3."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        platform.messages.clear();
+        store = MemorySettingsStore();
+        if (c.field == kIsgSubZone) store.setInt(settings::kFromDatum, static_cast<int>(DatumId::ISG));
+        open();
+        ASSERT_TRUE(v->choose(kInCoordType, c.type));
+        v->setText(c.field, c.value);  // typed into a field whose edits run no command
+        enter();
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].text, c.message);
+        EXPECT_EQ(platform.messages[0].buttons, MessageButtons::Ok);
+        EXPECT_EQ(v->focus(), c.field);
+        EXPECT_FALSE(window->state().outputValid);
+        EXPECT_EQ(text(kOutDdLat), "0");
+    }
+}
+
+TEST_F(MainWindowTest, ZoneEditChecksAndEnablesTopoMap) {
+    open();
+    EXPECT_TRUE(v->enabled(kTopoMap));
+    v->type(kZone, "58");
+    EXPECT_FALSE(v->enabled(kTopoMap));
+    EXPECT_EQ(text(kZoneText), "Zone 58");
+    v->type(kZone, "56");
+    EXPECT_TRUE(v->enabled(kTopoMap));
+    v->type(kZone, "61");
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, "Enter an integer between 1 and 60.");
+    EXPECT_EQ(v->focus(), kZone);
+    // With a geographic input type the zone rule ignores the type.
+    v->setText(kZone, "56");
+    ASSERT_TRUE(v->choose(kInCoordType, 3));
+    EXPECT_FALSE(v->enabled(kTopoMap));
+    v->type(kZone, "55");
+    EXPECT_TRUE(v->enabled(kTopoMap));
+}
+
+TEST_F(MainWindowTest, NewZealandDatumsOnlyWithEachOther) {
+    open();
+    ASSERT_TRUE(v->choose(kInputDatum, 7));
+    ASSERT_TRUE(v->choose(kOutputDatum, 8));
+    EXPECT_FALSE(v->enabled(kZone));
+    enter();
+    ASSERT_EQ(messageTexts(), std::vector<std::string>{kNewZealandMessage});
+    EXPECT_EQ(text(kOutDdLat), "0");
+    EXPECT_TRUE(window->state().outputValid);
+    platform.messages.clear();
+    ASSERT_TRUE(v->choose(kInputDatum, 6));
+    ASSERT_TRUE(v->choose(kOutputDatum, 7));
+    ASSERT_TRUE(v->choose(kInCoordType, 3));
+    v->type(kInDdLat, "-41");
+    v->type(kInDdLon, "174");
+    enter();
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_NE(text(kOutDdLat), "0");
+}
+
+TEST_F(MainWindowTest, OutputDecimalsFollowTheSettingAndTheTimeDependentPairs) {
+    store.setInt(settings::kEastNorthDecPlaces, 3);
+    open();
+    ASSERT_TRUE(v->choose(kOutputDatum, 3));
+    enter();
+    EXPECT_EQ(window->state().outputEastNorthDecimals, 3);
+    const double e = number(kOutEasting);
+    EXPECT_EQ(roundDecimals(e, 3), e);
+    EXPECT_NE(roundDecimals(e, 2), e);  // 3 decimals really shown (this value has a third)
+}
+
+TEST_F(MainWindowTest, HemisphereWarningThenConversion) {
+    open();
+    ASSERT_TRUE(v->choose(kHemisphere, 1));
+    ASSERT_TRUE(v->choose(kInCoordType, 3));
+    v->type(kInDdLat, "-33.5");
+    enter();
+    ASSERT_FALSE(platform.messages.empty());
+    EXPECT_EQ(platform.messages[0].text, kSouthWarning);
+    EXPECT_TRUE(window->state().outputValid);
+    // Converted with the northern choice: a negative northing.
+    EXPECT_LT(number(kOutNorthing), 0.0);
+}
+
+TEST_F(MainWindowTest, HeightRowsAndHeightConversion) {
+    // A geoid file of N = 22.5 m beside the program.
+    testing::TestGridFile f;
+    f.subGrids.push_back(testing::subGridDegrees("AUSG", "NONE", -45, -10, 110, 155, 1, 1,
+                                                 [](int, int) { return std::array<float, 4>{22.5f, 0, 0, 0}; }));
+    testing::writeBytes(folder.file("AUSGeoid2020.gsb"), testing::ntv2Bytes(f));
+    store.setInt(settings::kShowHeightFields, 1);
+    store.setInt(settings::kEastNorthDecPlaces, 1);
+    store.setInt(settings::kFromDatum, 3);
+    store.setInt(settings::kToDatum, 3);
+    open();
+    EXPECT_TRUE(v->visible(kInHeight));
+    EXPECT_TRUE(v->visible(kOutHeightType));
+    ASSERT_TRUE(v->choose(kInHeightType, 1));  // AHD in, ellipsoid out
+    v->setText(kInHeight, "100");
+    enter();
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(text(kOutHeight), "122.5");
+    // Without the file: the message, and the height passes through.
+    std::remove(folder.file("AUSGeoid2020.gsb").c_str());
+    enter();
+    ASSERT_EQ(messageTexts(), std::vector<std::string>{folder.path() + "AUSGeoid2020.gsb does not exist"});
+    EXPECT_EQ(text(kOutHeight), "100");
+    // WGS84 on either side hides the rows.
+    ASSERT_TRUE(v->choose(kOutputDatum, 8));
+    EXPECT_FALSE(v->visible(kInHeight));
+    EXPECT_FALSE(v->visible(kOutHeight));
+}
+
+TEST_F(MainWindowTest, CompactLayoutMovesRowsAndShrinksTheWindow) {
+    open();
+    const int fullHeight = v->clientRect().height;
+    ASSERT_TRUE(v->click(kExpand));
+    EXPECT_EQ(text(kExpand), ">>");
+    EXPECT_EQ(store.getInt(settings::kExpandedMode), 0);
+    // Easting and Northing: the derived decimal degrees show under the grid rows, greyed.
+    EXPECT_FALSE(v->visible(kInDmsLatDeg));
+    EXPECT_FALSE(v->visible(kInDmLatDeg));
+    EXPECT_TRUE(v->visible(kInDdLat));
+    EXPECT_FALSE(v->enabled(kInDdLat));
+    EXPECT_FALSE(v->visible(kPolylineGroup));
+    EXPECT_FALSE(v->visible(kAddPoint));
+    auto py = [this](int units) { return v->unitsToPixelsY(units); };
+    const int a = py(148) - py(84);
+    const int b = py(117) - py(84);
+    const int d = py(211) - py(180) + a - 5;
+    EXPECT_EQ(v->controlRect(kInDdLat).y, py(146) - a);
+    EXPECT_EQ(v->controlRect(IDOK).y, py(86) - (d - a));
+    EXPECT_EQ(v->controlRect(kHemisphere).y, py(212) - d);
+    EXPECT_EQ(v->clientRect().height, py(231) - d);
+    EXPECT_LT(v->clientRect().height, fullHeight);
+    EXPECT_EQ(v->controlRect(kInputGroup).height, v->controlRect(kOutputGroup).height);
+    // Degrees, minutes: its rows take the place of the DMS rows.
+    ASSERT_TRUE(v->choose(kInCoordType, 2));
+    EXPECT_TRUE(v->visible(kInDmLatDeg));
+    EXPECT_FALSE(v->visible(kInDdLat));
+    EXPECT_EQ(v->controlRect(kInDmLatDeg).y, py(114) - b);
+    EXPECT_EQ(py(114) - b, py(82) - (py(84) - py(84)) + (py(114) - py(82)) - b);
+    // Back to the full layout: every row, the polyline group, 231 units without heights.
+    ASSERT_TRUE(v->click(kExpand));
+    EXPECT_TRUE(v->visible(kInDmsLatDeg));
+    EXPECT_TRUE(v->visible(kPolylineGroup));
+    EXPECT_EQ(v->clientRect().height, py(231));
+    EXPECT_EQ(v->controlRect(kHemisphere).y, py(212));
+}
+
+TEST_F(MainWindowTest, SwapReadsTheInputAsTheOtherDatum) {
+    open();
+    ASSERT_TRUE(v->choose(kOutputDatum, 8));
+    ASSERT_TRUE(v->choose(kOutCoordType, 3));
+    enter();
+    const std::string outputLat = text(kOutDdLat);
+    ASSERT_TRUE(v->click(kSwap));
+    EXPECT_EQ(text(kInputDatum), "WGS84");
+    EXPECT_EQ(text(kOutputDatum), "GDA94");
+    EXPECT_EQ(text(kInCoordType), "Decimal degrees");
+    EXPECT_EQ(text(kOutCoordType), "Easting and Northing");
+    EXPECT_TRUE(v->enabled(kInDdLat));
+    EXPECT_FALSE(v->enabled(kInEasting));
+    const GeoPoint p = gridToGeo(makeProjection(DatumId::WGS84, 56, true, 8, {}, 1), 300000, 6300000);
+    EXPECT_EQ(text(kInDdLat), formatG15(roundDecimals(p.latitude, 7)));
+    EXPECT_EQ(text(kOutDdLat), outputLat);  // the output panel keeps its values
+    EXPECT_EQ(store.getInt(settings::kFromDatum), 8);
+    EXPECT_EQ(store.getInt(settings::kFromCoordType), 3);
+}
+
+TEST_F(MainWindowTest, CopyFormatsByOutputType) {
+    open();
+    ASSERT_TRUE(v->choose(kOutputDatum, 8));
+    enter();
+    ASSERT_TRUE(v->click(kCopy));
+    ASSERT_TRUE(platform.clipboard.has_value());
+    // Two decimals always, as the time-dependent pair raised them.
+    const std::string en = *platform.clipboard;
+    const std::size_t comma = en.find(", ");
+    ASSERT_NE(comma, std::string::npos);
+    EXPECT_EQ(en.size() - en.find('.', comma) - 1, 2u) << en;
+    EXPECT_EQ(en.find('.') - 0, comma - 3) << en;
+    ASSERT_TRUE(v->choose(kOutCoordType, 1));
+    ASSERT_TRUE(v->click(kCopy));
+    EXPECT_EQ(*platform.clipboard, text(kOutDmsLatDeg) + " " + text(kOutDmsLatMin) + " " +
+                                       text(kOutDmsLatSec) + ", " + text(kOutDmsLonDeg) + " " +
+                                       text(kOutDmsLonMin) + " " + text(kOutDmsLonSec));
+    ASSERT_TRUE(v->choose(kOutCoordType, 2));
+    ASSERT_TRUE(v->click(kCopy));
+    EXPECT_EQ(*platform.clipboard, text(kOutDmLatDeg) + " " + text(kOutDmLatMin) + ", " +
+                                       text(kOutDmLonDeg) + " " + text(kOutDmLonMin));
+    ASSERT_TRUE(v->choose(kOutCoordType, 3));
+    ASSERT_TRUE(v->click(kCopy));
+    EXPECT_EQ(*platform.clipboard, text(kOutDdLat) + ", " + text(kOutDdLon));
+}
+
+TEST_F(MainWindowTest, PasteByInputType) {
+    open();
+    struct Case {
+        int type;
+        const char* clipboard;
+        std::vector<std::pair<int, std::string>> expected;
+    };
+    const Case cases[] = {
+        {0, "334567.5 6250000 12", {{kInEasting, "334567.5"}, {kInNorthing, "6250000"}}},
+        {0, "12abc\t34", {{kInEasting, "12"}, {kInNorthing, "34"}}},
+        {1, "-33 52 4.1, 151 12 30",
+         {{kInDmsLatDeg, "-33"}, {kInDmsLatMin, "52"}, {kInDmsLatSec, "4.1"},
+          {kInDmsLonDeg, "151"}, {kInDmsLonMin, "12"}, {kInDmsLonSec, "30"}}},
+        {1, "-33\xC2\xB0" "52'4.1\",151\xC2\xB0" "12\xE2\x80\xB2" "30\xE2\x80\xB3",
+         {{kInDmsLatDeg, "-33"}, {kInDmsLatMin, "52"}, {kInDmsLatSec, "4.1"},
+          {kInDmsLonDeg, "151"}, {kInDmsLonMin, "12"}, {kInDmsLonSec, "30"}}},
+        {2, "-0 30.5, 151 12.25", {{kInDmLatDeg, "-0"}, {kInDmLatMin, "30.5"}, {kInDmLonDeg, "151"},
+                                   {kInDmLonMin, "12.25"}}},
+        // The first value is always the latitude, checked only by the next command.
+        {3, "151.2,-33.8", {{kInDdLat, "151.2"}, {kInDdLon, "-33.8"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        ASSERT_TRUE(v->choose(kInCoordType, c.type));
+        platform.clipboard = c.clipboard;
+        ASSERT_TRUE(v->click(kPaste));
+        for (const auto& [id, value] : c.expected) {
+            EXPECT_EQ(text(id), value) << id;
+        }
+    }
+    // A single coordinate sets nothing; no text on the clipboard does nothing.
+    v->setText(kInDdLat, "-33.8");
+    ASSERT_TRUE(v->choose(kInCoordType, 1));
+    const std::string before = text(kInDmsLatDeg);
+    platform.clipboard = "-12 1 1";
+    ASSERT_TRUE(v->click(kPaste));
+    EXPECT_EQ(text(kInDmsLatDeg), before);
+    platform.clipboard.reset();
+    ASSERT_TRUE(v->click(kPaste));
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(MainWindowTest, DatumRulesForIsgAngAndTheEpochButton) {
+    open();
+    ASSERT_TRUE(v->choose(kOutputDatum, 5));  // ISG on the output side alone
+    EXPECT_FALSE(v->visible(kInfo));
+    EXPECT_TRUE(v->visible(kIsgSubZone));
+    ASSERT_TRUE(v->choose(kInputDatum, 8));  // WGS84 to ISG
+    EXPECT_TRUE(v->visible(kEpoch));
+    ASSERT_TRUE(v->choose(kInputDatum, 4));  // ANG
+    ASSERT_TRUE(v->choose(kOutputDatum, 8));
+    EXPECT_FALSE(v->visible(kEpoch));
+    EXPECT_TRUE(v->visible(kAngInput));
+    EXPECT_FALSE(v->visible(kAngOutput));
+    EXPECT_FALSE(v->enabled(kTopoMap));
+    EXPECT_TRUE(v->visible(kInfo));
+    // ANG keeps the zone and its text as they were.
+    const std::string zoneText = text(kZoneText);
+    ASSERT_TRUE(v->choose(kInCoordType, 3));
+    v->type(kInDdLon, "120");
+    enter();
+    EXPECT_EQ(text(kZone), "56");
+    EXPECT_EQ(text(kZoneText), zoneText);
+    // Output datum AGD66 after a conversion turns the point buttons off; WGS84 on again.
+    ASSERT_TRUE(v->choose(kInputDatum, 2));
+    enter();
+    EXPECT_TRUE(v->enabled(kShowInViewer));
+    ASSERT_TRUE(v->choose(kOutputDatum, 0));
+    EXPECT_FALSE(v->enabled(kShowInViewer));
+    ASSERT_TRUE(v->choose(kOutputDatum, 8));
+    EXPECT_TRUE(v->enabled(kShowInViewer));
+}
+
+TEST_F(MainWindowTest, EastingEditsRegreyOnlyWhenTheNumberChanges) {
+    open();
+    enter();
+    EXPECT_TRUE(v->enabled(kOutEasting));
+    v->type(kInEasting, "300000.");
+    EXPECT_TRUE(v->enabled(kOutEasting));
+    EXPECT_EQ(text(kInEasting), "300000.");  // the text being typed is left alone
+    v->type(kInEasting, "334567");
+    EXPECT_FALSE(v->enabled(kOutEasting));
+    EXPECT_EQ(text(kInEastDigits), "346");
+}
+
+TEST_F(MainWindowTest, EscapeAsksAndTheCloseBoxDoesNot) {
+    open();
+    platform.messageAnswers.push_back(IDNO);
+    v->key(DialogKey::Escape);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, "Are you sure you want to close Korimba ?");
+    EXPECT_EQ(platform.messages[0].caption, "Close Korimba");
+    EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_FALSE(v->ended());
+    platform.messageAnswers.push_back(IDYES);
+    v->key(DialogKey::Escape);
+    EXPECT_TRUE(v->ended());
+
+    platform.messages.clear();
+    open();
+    v->closeBox();
+    EXPECT_TRUE(v->ended());
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(MainWindowTest, KeepOnTopIsAppliedAndStored) {
+    open();
+    ASSERT_TRUE(v->click(kKeepOnTop));
+    EXPECT_TRUE(v->topMost());
+    EXPECT_EQ(store.getInt(settings::kKeepOnTop), 1);
+    open();  // a restart
+    EXPECT_TRUE(v->topMost());
+    EXPECT_TRUE(v->checked(kKeepOnTop));
+}
+
+TEST_F(MainWindowTest, RestartRestoresTheStateFromTheSavedEastingAndNorthing) {
+    open();
+    ASSERT_TRUE(v->choose(kInCoordType, 3));
+    ASSERT_TRUE(v->choose(kOutputDatum, 3));
+    ASSERT_TRUE(v->choose(kOutCoordType, 1));
+    v->type(kInDdLat, "-33.8567891");
+    v->type(kInDdLon, "151.2151234");
+    enter();
+    ASSERT_TRUE(v->click(kExpand));
+    const std::string savedEasting = store.getText(settings::kFromXS);
+    open();
+    EXPECT_EQ(text(kInCoordType), "Decimal degrees");
+    EXPECT_EQ(text(kOutputDatum), "GDA2020");
+    EXPECT_EQ(text(kOutCoordType), "Degrees, minutes, seconds");
+    EXPECT_EQ(text(kExpand), ">>");
+    EXPECT_FALSE(v->visible(kInDmsLatDeg));
+    EXPECT_EQ(store.getText(settings::kFromXS), savedEasting);
+    // The decimal degrees come back from the easting and northing, rounded to whole metres.
+    const GridProjection zone56 = makeProjection(DatumId::GDA94, 56, true, 8, {}, 1);
+    const GridPoint g = geoToGrid(zone56, 151.2151234, -33.8567891);
+    const GeoPoint back = gridToGeo(zone56, std::round(g.easting), std::round(g.northing));
+    EXPECT_EQ(text(kInDdLat), formatG15(roundDecimals(back.latitude, 7)));
+    EXPECT_NEAR(parse(text(kInDdLat)), -33.8567891, 1e-5);
+    // Nothing about the epoch is stored: each run starts from the current date.
+    EXPECT_TRUE(window->state().epoch.useCurrentDate);
+}
+
+TEST(MainWindowSteps, BandLettersGridDigitsAndDescription) {
+    const std::pair<double, char> bands[] = {{-80.0, 'C'}, {-33.8, 'H'}, {-37.8, 'H'}, {0.0, 'N'},
+                                             {83.9, 'X'},  {72.0, 'X'},  {-80.1, ' '}, {84.1, ' '}};
+    for (auto [lat, letter] : bands) {
+        EXPECT_EQ(latitudeBandLetter(lat), letter) << lat;
+    }
+    const std::pair<double, const char*> digits[] = {{334567, "346"}, {300000, "000"},
+                                                     {6249949.9, "499"}, {6249950, "500"}, {99950, "000"},
+                                                     {-1250, "-12"}};
+    for (auto [metres, text] : digits) {
+        EXPECT_EQ(gridRefDigits(metres), text) << metres;
+    }
+    MainWindowState s;
+    s.inputDatum = static_cast<int>(DatumId::ISG);
+    s.activeInputType = CoordType::DegMinSec;
+    s.zone = 56;
+    s.isgSubZone = 2;
+    EXPECT_EQ(conversionDescription(s), "ISG Lat/Lon --> GDA94 East/North (Zone 56/2)");
+    s.inputDatum = static_cast<int>(DatumId::ANG);
+    s.outputType = CoordType::DegMin;
+    EXPECT_EQ(conversionDescription(s), "ANG Lat/Lon --> GDA94 Lat/Lon DM (Zone 56)");
+}
+
+}  // namespace
+}  // namespace korimba
