@@ -1,5 +1,11 @@
 // korimba: the desktop converter, one modal main window.
 #include <QApplication>
+#include <QSocketNotifier>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "app/korimba_dlg.h"
 #include "app/program_folder.h"
@@ -7,6 +13,19 @@
 #include "grids/geoid.h"
 #include "grids/proj_grid_shift.h"
 #include "platform/qt_platform.h"
+
+namespace {
+
+// A termination request (SIGTERM, SIGINT, SIGHUP) closes the window as its close box would,
+// through a socket pair, since nothing else may run inside a signal handler.
+int signalSockets[2] = {-1, -1};
+
+void onSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalSockets[0], &byte, 1);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -19,6 +38,19 @@ int main(int argc, char** argv) {
     });
     korimba::ProjGridShifter gridShifter(folder);
     korimba::CKorimbaDlg window(platform, settings, geoid, &gridShifter);
+
+    std::unique_ptr<QSocketNotifier> notifier;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalSockets) == 0) {
+        notifier = std::make_unique<QSocketNotifier>(signalSockets[1], QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, [&window] {
+            char byte;
+            [[maybe_unused]] const ssize_t n = ::read(signalSockets[1], &byte, 1);
+            window.onClose();
+        });
+        for (int s : {SIGTERM, SIGINT, SIGHUP}) {
+            std::signal(s, onSignal);
+        }
+    }
     window.doModal();
     return 0;
 }

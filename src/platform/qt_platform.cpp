@@ -95,6 +95,7 @@ public:
     QtDialogView(Dialog& dialog, const DialogTemplate& t)
         : dialog_(dialog), template_(t), window_(new DialogWindow(dialog_, template_)) {
         QDialog* self = window_.get();
+        self->setObjectName("dialog" + QString::number(t.id));
         self->setWindowTitle(qs(t.caption));
         Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
@@ -375,6 +376,7 @@ private:
         }
         w->installEventFilter(self);
         if (id != IDC_STATIC) {
+            w->setObjectName(QString::number(id));  // found by id in tests and tools
             widgets_[id] = w;
             hidden_[id] = c.hidden;
         }

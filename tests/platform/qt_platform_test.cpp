@@ -1,0 +1,212 @@
+#include "platform/qt_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/dialog.h"
+
+namespace korimba {
+namespace {
+
+// One QApplication for the test program, on the offscreen platform.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "platform_tests";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { app.reset(); }
+    std::unique_ptr<QApplication> app;
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+struct Event {
+    int id;
+    ControlEvent event;
+};
+
+class RecordingDialog : public Dialog {
+public:
+    RecordingDialog(Platform& p, DialogTemplate t) : Dialog(p, std::move(t)) {}
+    void onCommand(int id, ControlEvent event) override {
+        events.push_back({id, event});
+        Dialog::onCommand(id, event);
+    }
+    std::vector<Event> events;
+};
+
+DialogTemplate smallTemplate(int points) {
+    DialogTemplate t;
+    t.id = 900;
+    t.caption = "Test";
+    t.width = 200;
+    t.height = 100;
+    t.fontPoints = points;
+    auto add = [&t](int id, ControlKind kind, const std::string& text, Rect r) {
+        ControlTemplate c;
+        c.id = id;
+        c.kind = kind;
+        c.text = text;
+        c.rect = r;
+        c.tooltip = id == 11 ? "An edit" : "";
+        t.controls.push_back(c);
+    };
+    add(10, ControlKind::Label, "Label", {10, 20, 40, 8});
+    add(11, ControlKind::Edit, "", {50, 20, 60, 12});
+    add(12, ControlKind::DropDownList, "", {50, 40, 60, 12});
+    t.controls.back().items = {"one", "two"};
+    add(13, ControlKind::CheckBox, "Check", {10, 60, 60, 10});
+    add(IDOK, ControlKind::DefaultButton, "OK", {140, 80, 50, 14});
+    return t;
+}
+
+template <typename W>
+W* child(const DialogView& view, int id) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* w = top->findChild<W*>(QString::number(id))) {
+            (void)view;
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+// Horizontal units are a quarter of the average character width of the dialog font, vertical
+// units an eighth of its height.
+TEST(QtPlatform, TemplateGeometryFollowsTheDialogFont) {
+    QtPlatform platform;
+    for (int points : {8, 16}) {
+        RecordingDialog dialog(platform, smallTemplate(points));
+        dialog.create();
+        QFont font = QApplication::font();
+        font.setPointSize(points);
+        const QFontMetrics m(font);
+        const double unitX =
+            m.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0 / 4.0;
+        const double unitY = m.height() / 8.0;
+        auto* edit = child<QLineEdit>(dialog.view(), 11);
+        ASSERT_NE(edit, nullptr);
+        const QRect g = edit->geometry();
+        EXPECT_NEAR(g.x(), 50 * unitX, 50 * unitX * 0.05 + 1);
+        EXPECT_NEAR(g.y(), 20 * unitY, 1.0);
+        EXPECT_NEAR(g.width(), 60 * unitX, 60 * unitX * 0.05 + 1);
+        EXPECT_NEAR(g.height(), 12 * unitY, 1.0);
+        const Rect r = dialog.view().controlRect(11);
+        EXPECT_EQ(r.x, g.x());
+        EXPECT_EQ(r.width, g.width());
+        EXPECT_EQ(edit->toolTip(), "An edit");
+        EXPECT_NEAR(dialog.view().clientRect().width, 200 * unitX, 200 * unitX * 0.05 + 1);
+    }
+}
+
+TEST(QtPlatform, UserEditsNotifyAndProgramEditsDoNot) {
+    QtPlatform platform;
+    RecordingDialog dialog(platform, smallTemplate(8));
+    dialog.showModeless();
+    dialog.setText(11, "program");
+    dialog.setSelection(12, 1);
+    dialog.setChecked(13, true);
+    EXPECT_TRUE(dialog.events.empty());
+    EXPECT_EQ(dialog.text(12), "two");
+    EXPECT_TRUE(dialog.checked(13));
+
+    auto* edit = child<QLineEdit>(dialog.view(), 11);
+    edit->clear();
+    QTest::keyClicks(edit, "12");
+    ASSERT_EQ(dialog.events.size(), 2u);
+    EXPECT_EQ(dialog.events[0].id, 11);
+    EXPECT_EQ(dialog.events[0].event, ControlEvent::TextChanged);
+    EXPECT_EQ(dialog.text(11), "12");
+
+    dialog.events.clear();
+    QTest::mouseClick(child<QCheckBox>(dialog.view(), 13), Qt::LeftButton);
+    ASSERT_EQ(dialog.events.size(), 1u);
+    EXPECT_EQ(dialog.events[0].event, ControlEvent::Clicked);
+    EXPECT_FALSE(dialog.checked(13));
+
+    dialog.events.clear();
+    auto* combo = child<QComboBox>(dialog.view(), 12);
+    QTest::keyClick(combo, Qt::Key_Up);  // a user's choice by keyboard
+    ASSERT_EQ(dialog.events.size(), 1u);
+    EXPECT_EQ(dialog.events[0].event, ControlEvent::SelectionChanged);
+    EXPECT_EQ(dialog.selection(12), 0);
+
+    dialog.enable(11, false);
+    EXPECT_FALSE(edit->isEnabled());
+    dialog.show(11, false);
+    EXPECT_FALSE(dialog.isVisible(11));
+    dialog.hideModeless();
+}
+
+TEST(QtPlatform, EnterEndsAModalDialogThroughTheDialog) {
+    QtPlatform platform;
+    RecordingDialog dialog(platform, smallTemplate(8));
+    dialog.create();
+    QTimer::singleShot(0, [&dialog] {
+        QTest::keyClick(child<QLineEdit>(dialog.view(), 11), Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.doModal(), IDOK);
+}
+
+TEST(QtPlatform, MessageBoxAnswers) {
+    QtPlatform platform;
+    for (auto [button, expected] : {std::pair{QMessageBox::No, IDNO}, std::pair{QMessageBox::Yes, IDYES}}) {
+        QTimer::singleShot(0, [button = button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), "Are you sure?");
+            box->button(button)->click();
+        });
+        EXPECT_EQ(platform.messageBox("Are you sure?", "Close", MessageButtons::YesNo,
+                                      MessageIcon::Question),
+                  expected);
+    }
+}
+
+TEST(QtPlatform, ClipboardRoundTripsAndFiltersConvert) {
+    QtPlatform platform;
+    platform.setClipboardText("-33 52 4.123, 151 12 30.5");
+    EXPECT_EQ(platform.clipboardText(), std::optional<std::string>("-33 52 4.123, 151 12 30.5"));
+    EXPECT_EQ(qtFilterString("All files (*.*)|*.*|CSV files (*.csv)|*.csv||"),
+              "All files (*);;CSV files (*.csv)");
+    EXPECT_EQ(qtFilterString("Text files (*.txt;*.csv)|*.txt;*.csv||"), "Text files (*.txt *.csv)");
+    const LocalDate today = platform.today();
+    EXPECT_GE(today.year, 2024);
+    EXPECT_GE(today.dayOfYear, 0);
+    EXPECT_LE(today.dayOfYear, 365);
+    EXPECT_EQ(platform.temporaryFolder().back(), '/');
+}
+
+TEST(DialogHelpers, NumbersAndMessagesIgnoreTheLocale) {
+    EXPECT_EQ(formatG15(-33.4207385), "-33.4207385");
+    EXPECT_EQ(formatG15(300000.0), "300000");
+    EXPECT_EQ(formatG15(0.1 + 0.2), "0.3");
+    EXPECT_EQ(formatG15(1e20), "1e+20");
+    EXPECT_EQ(numberRangeMessage(-90, 90), "Enter a number between -90 and 90.");
+    EXPECT_EQ(numberRangeMessage(0, 60.5), "Enter a number between 0 and 60.5.");
+    EXPECT_EQ(integerRangeMessage(1, 60), "Enter an integer between 1 and 60.");
+    double d = 0;
+    int i = 0;
+    EXPECT_TRUE(parseDecimal(" 12.5 ", d));
+    EXPECT_EQ(d, 12.5);
+    EXPECT_FALSE(parseDecimal("12,5", d));
+    EXPECT_FALSE(parseDecimal("", d));
+    EXPECT_FALSE(parseDecimal("1e999", d));
+    EXPECT_TRUE(parseInteger("+7", i));
+    EXPECT_EQ(i, 7);
+    EXPECT_FALSE(parseInteger("7.0", i));
+}
+
+}  // namespace
+}  // namespace korimba
