@@ -10,11 +10,10 @@ using namespace mw;
 
 namespace {
 
-const std::vector<std::string> kDatumItems = {"AGD66", "AGD84", "GDA94",    "GDA2020", "ANG *",
+const std::vector<std::string> kDatumItems = {"AGD66", "AGD84",  "GDA94",    "GDA2020", "ANG *",
                                               "ISG",   "NZGD49", "NZGD2000", "WGS84"};
-const std::vector<std::string> kCoordTypeItems = {"Easting and Northing",
-                                                  "Degrees, minutes, seconds", "Degrees, minutes",
-                                                  "Decimal degrees"};
+const std::vector<std::string> kCoordTypeItems = {
+    "Easting and Northing", "Degrees, minutes, seconds", "Degrees, minutes", "Decimal degrees"};
 const std::vector<std::string> kHeightItems = {"Ellipsoid", "AHD"};
 const std::vector<std::string> kHemisphereItems = {"Southern hemisphere", "Northern hemisphere"};
 
@@ -22,19 +21,19 @@ constexpr int kEditHeight = 12;
 constexpr int kListHeight = 12;
 constexpr int kLabelHeight = 8;
 
-const int kInputDms[] = {kInDmsLatLabel, kInDmsLonLabel, kInDmsLatDeg, kInDmsLatMin, kInDmsLatSec,
-                         kInDmsLonDeg,   kInDmsLonMin,   kInDmsLonSec};
-const int kInputDm[] = {kInDmLatLabel, kInDmLonLabel, kInDmLatDeg, kInDmLatMin, kInDmLonDeg,
-                        kInDmLonMin};
+const int kInputDms[] = {kInDmsLatLabel, kInDmsLonLabel, kInDmsLatDeg, kInDmsLatMin,
+                         kInDmsLatSec,   kInDmsLonDeg,   kInDmsLonMin, kInDmsLonSec};
+const int kInputDm[] = {kInDmLatLabel, kInDmLonLabel, kInDmLatDeg,
+                        kInDmLatMin,   kInDmLonDeg,   kInDmLonMin};
 const int kInputDd[] = {kInDdLatLabel, kInDdLonLabel, kInDdLat, kInDdLon};
 const int kOutputDms[] = {kOutDmsLatLabel, kOutDmsLonLabel, kOutDmsLatDeg, kOutDmsLatMin,
                           kOutDmsLatSec,   kOutDmsLonDeg,   kOutDmsLonMin, kOutDmsLonSec};
-const int kOutputDm[] = {kOutDmLatLabel, kOutDmLonLabel, kOutDmLatDeg, kOutDmLatMin, kOutDmLonDeg,
-                         kOutDmLonMin};
+const int kOutputDm[] = {kOutDmLatLabel, kOutDmLonLabel, kOutDmLatDeg,
+                         kOutDmLatMin,   kOutDmLonDeg,   kOutDmLonMin};
 const int kOutputDd[] = {kOutDdLatLabel, kOutDdLonLabel, kOutDdLat, kOutDdLon};
-const int kHeightRows[] = {kInHeightTypeLabel, kInHeightType,  kInHeightLabel, kInHeight,
-                           kInMetresLabel,     kOutHeightTypeLabel, kOutHeightType,
-                           kOutHeightLabel,    kOutHeight,     kOutMetresLabel};
+const int kHeightRows[] = {kInHeightTypeLabel, kInHeightType,       kInHeightLabel, kInHeight,
+                           kInMetresLabel,     kOutHeightTypeLabel, kOutHeightType, kOutHeightLabel,
+                           kOutHeight,         kOutMetresLabel};
 const int kOutputFields[] = {kOutEasting,   kOutNorthing,  kOutDmsLatDeg, kOutDmsLatMin,
                              kOutDmsLatSec, kOutDmsLonDeg, kOutDmsLonMin, kOutDmsLonSec,
                              kOutDmLatDeg,  kOutDmLatMin,  kOutDmLonDeg,  kOutDmLonMin,
@@ -46,8 +45,12 @@ const int kInputAngleEdits[] = {kInDdLat,     kInDdLon,     kInDmsLonDeg, kInDms
                                 kInDmsLonSec, kInDmsLatDeg, kInDmsLatMin, kInDmsLatSec,
                                 kInDmLatDeg,  kInDmLatMin,  kInDmLonDeg,  kInDmLonMin};
 
-bool isGda(DatumId d) { return d == DatumId::GDA94 || d == DatumId::GDA2020; }
-bool isNewZealand(DatumId d) { return d == DatumId::NZGD49 || d == DatumId::NZGD2000; }
+bool isGda(DatumId d) {
+    return d == DatumId::GDA94 || d == DatumId::GDA2020;
+}
+bool isNewZealand(DatumId d) {
+    return d == DatumId::NZGD49 || d == DatumId::NZGD2000;
+}
 
 template <std::size_t N>
 bool contains(const int (&ids)[N], int id) {
@@ -98,7 +101,8 @@ DialogTemplate korimbaDialogTemplate() {
     add(kInputGroup, ControlKind::GroupBox, "Input coordinates", 5, 3, 183, 208);
     label(IDC_STATIC, "Datum", 10, 17);
     list(kInputDatum, 49, 15, 56, kDatumItems);
-    button(kAngInput, "s", 105, 14, 16, 14, "149", "Edit settings for historical ANG coordinate system")
+    button(kAngInput, "s", 105, 14, 16, 14, "149",
+           "Edit settings for historical ANG coordinate system")
         ->hidden = true;
     label(kZoneLabel, "Zone", 128, 17, 20);
     edit(kZone, 151, 15, 15);
@@ -152,7 +156,8 @@ DialogTemplate korimbaDialogTemplate() {
     add(kOutputGroup, ControlKind::GroupBox, "Output coordinates", 219, 3, 167, 208);
     label(IDC_STATIC, "Datum", 224, 17);
     list(kOutputDatum, 267, 15, 56, kDatumItems);
-    button(kAngOutput, "s", 324, 14, 16, 14, "149", "Edit settings for historical ANG coordinate system")
+    button(kAngOutput, "s", 324, 14, 16, 14, "149",
+           "Edit settings for historical ANG coordinate system")
         ->hidden = true;
     readOnly(kZoneText, 346, 15, 36);
     label(IDC_STATIC, "Coord type", 224, 34);
@@ -176,7 +181,8 @@ DialogTemplate korimbaDialogTemplate() {
     label(kOutDmLonLabel, "Longitude", 224, 132);
     readOnly(kOutDmLonDeg, 268, 130, 20, true);
     readOnly(kOutDmLonMin, 290, 130, 63, true);
-    button(kShowInViewer, "GE", 363, 128, 18, 16, "143", "Show location in Google Earth")->disabled = true;
+    button(kShowInViewer, "GE", 363, 128, 18, 16, "143", "Show location in Google Earth")
+        ->disabled = true;
     label(kOutDdLatLabel, "Latitude", 224, 148);
     readOnly(kOutDdLat, 267, 146, 85, true);
     button(kSavePoint, "SV", 363, 144, 18, 16, "145", "Save location to Google Earth KML file")
@@ -215,7 +221,8 @@ DialogTemplate korimbaDialogTemplate() {
            "Convert distances between metric and imperial units");
     button(kZones, "Zones", 170, 242, 32, 14);
     ControlTemplate* top = add(kKeepOnTop, ControlKind::CheckBox, "Keep on top", 205, 244, 52, 10);
-    top->tooltip = "Keep this window on top of all others even when focus changes to another window";
+    top->tooltip =
+        "Keep this window on top of all others even when focus changes to another window";
     button(kConvertFile, "Convert file", 260, 242, 46, 14, "",
            "Convert coordinates in a file using current settings");
     button(kMore, "More...", 309, 242, 38, 14);
@@ -236,7 +243,9 @@ CKorimbaDlg::CKorimbaDlg(Platform& platform, SettingsStore& settings, GeoidGrids
 
 MainWindowServices CKorimbaDlg::services() {
     return {settings_, geoid_, gridShifter_,
-            [this](const std::string& text) { message(text, MessageButtons::Ok, MessageIcon::Warning); },
+            [this](const std::string& text) {
+                message(text, MessageButtons::Ok, MessageIcon::Warning);
+            },
             [this] {
                 const LocalDate d = platform().today();
                 return std::pair<int, int>(d.year, d.dayOfYear);
@@ -308,8 +317,7 @@ bool CKorimbaDlg::readPanel() {
         return false;
     }
     s.out.dmLonDegrees = text(kOutDmLonDeg);
-    if (!readDouble(kOutDmLonMin, s.out.dmLonMinutes) ||
-        !readIntInRange(kZone, 1, 60, s.zone)) {
+    if (!readDouble(kOutDmLonMin, s.out.dmLonMinutes) || !readIntInRange(kZone, 1, 60, s.zone)) {
         return false;
     }
     s.hemisphere = std::max(0, selection(kHemisphere));
@@ -366,12 +374,15 @@ void CKorimbaDlg::showPanel() {
 
 void CKorimbaDlg::enableInputFields(CoordType type) {
     const bool en = type == CoordType::EastingNorthing;
-    for (int id : {kInEasting, kInNorthing, kInEastDigits, kInNorthDigits}) enable(id, en);
+    for (int id : {kInEasting, kInNorthing, kInEastDigits, kInNorthDigits})
+        enable(id, en);
     for (int id : kInputDms) {
-        if (id != kInDmsLatLabel && id != kInDmsLonLabel) enable(id, type == CoordType::DegMinSec);
+        if (id != kInDmsLatLabel && id != kInDmsLonLabel)
+            enable(id, type == CoordType::DegMinSec);
     }
     for (int id : kInputDm) {
-        if (id != kInDmLatLabel && id != kInDmLonLabel) enable(id, type == CoordType::DegMin);
+        if (id != kInDmLatLabel && id != kInDmLonLabel)
+            enable(id, type == CoordType::DegMin);
     }
     enable(kInDdLat, type == CoordType::DecimalDegrees);
     enable(kInDdLon, type == CoordType::DecimalDegrees);
@@ -388,7 +399,8 @@ void CKorimbaDlg::setTopoMapEnabled(bool considerType) {
 }
 
 void CKorimbaDlg::enableOutputFields(bool on) {
-    for (int id : kOutputFields) enable(id, on);
+    for (int id : kOutputFields)
+        enable(id, on);
 }
 
 void CKorimbaDlg::applyIsgAndEpochRules() {
@@ -401,7 +413,8 @@ void CKorimbaDlg::applyIsgAndEpochRules() {
         return d == DatumId::AGD66 || d == DatumId::AGD84 || d == DatumId::GDA94 ||
                d == DatumId::GDA2020 || d == DatumId::ISG;
     };
-    show(kEpoch, (a == DatumId::WGS84 && epochPartner(b)) || (b == DatumId::WGS84 && epochPartner(a)));
+    show(kEpoch,
+         (a == DatumId::WGS84 && epochPartner(b)) || (b == DatumId::WGS84 && epochPartner(a)));
 }
 
 void CKorimbaDlg::applyInputDatumRules() {
@@ -430,14 +443,17 @@ void CKorimbaDlg::applyOutputDatumRules() {
 }
 
 void CKorimbaDlg::applyPointAndPolylineButtons() {
-    for (int id : kPointButtons) enable(id, pointButtonsEnabled(state_));
-    for (int id : kPolylineButtons) enable(id, polylineButtonsEnabled(state_));
+    for (int id : kPointButtons)
+        enable(id, pointButtonsEnabled(state_));
+    for (int id : kPolylineButtons)
+        enable(id, polylineButtonsEnabled(state_));
 }
 
 void CKorimbaDlg::updateHeightRows() {
-    const bool on = settings_.getFlag(settings::kShowHeightFields) && isGda(state_.inputDatumId()) &&
-                    isGda(state_.outputDatumId());
-    for (int id : kHeightRows) show(id, on);
+    const bool on = settings_.getFlag(settings::kShowHeightFields) &&
+                    isGda(state_.inputDatumId()) && isGda(state_.outputDatumId());
+    for (int id : kHeightRows)
+        show(id, on);
 }
 
 void CKorimbaDlg::applyLayout() {
@@ -448,18 +464,23 @@ void CKorimbaDlg::applyLayout() {
 
     const CoordType in = state_.inputType;
     const CoordType out = state_.outputType;
-    for (int id : kInputDms) show(id, e || in == CoordType::DegMinSec);
-    for (int id : kInputDm) show(id, e || in == CoordType::DegMin);
+    for (int id : kInputDms)
+        show(id, e || in == CoordType::DegMinSec);
+    for (int id : kInputDm)
+        show(id, e || in == CoordType::DegMin);
     for (int id : kInputDd) {
         show(id, e || in == CoordType::EastingNorthing || in == CoordType::DecimalDegrees);
     }
-    for (int id : kOutputDms) show(id, e || out == CoordType::DegMinSec);
-    for (int id : kOutputDm) show(id, e || out == CoordType::DegMin);
+    for (int id : kOutputDms)
+        show(id, e || out == CoordType::DegMinSec);
+    for (int id : kOutputDm)
+        show(id, e || out == CoordType::DegMin);
     for (int id : kOutputDd) {
         show(id, e || out == CoordType::EastingNorthing || out == CoordType::DecimalDegrees);
     }
     show(kPolylineGroup, e);
-    for (int id : kPolylineButtons) show(id, e);
+    for (int id : kPolylineButtons)
+        show(id, e);
     show(kAddPoint, e);
 
     const int a = e ? 0 : px(148) - px(84);
@@ -473,12 +494,18 @@ void CKorimbaDlg::applyLayout() {
                            px(r.height)});
     };
     auto placeAsTemplate = [&](int id, int shift) { place(id, t.find(id)->rect.y, shift); };
-    for (int id : kInputDm) placeAsTemplate(id, b);
-    for (int id : kOutputDm) placeAsTemplate(id, b);
-    for (int id : kInputDd) placeAsTemplate(id, a);
-    for (int id : kOutputDd) placeAsTemplate(id, a);
-    for (int id : kHeightRows) placeAsTemplate(id, a);
-    for (int id : {kShowInViewer, kSavePoint, kMaidenhead}) placeAsTemplate(id, a);
+    for (int id : kInputDm)
+        placeAsTemplate(id, b);
+    for (int id : kOutputDm)
+        placeAsTemplate(id, b);
+    for (int id : kInputDd)
+        placeAsTemplate(id, a);
+    for (int id : kOutputDd)
+        placeAsTemplate(id, a);
+    for (int id : kHeightRows)
+        placeAsTemplate(id, a);
+    for (int id : {kShowInViewer, kSavePoint, kMaidenhead})
+        placeAsTemplate(id, a);
     placeAsTemplate(IDOK, d - a);
     place(kPolylineGroup, h ? 212 : 181, a);
     for (int id : {kAddPoint, kRemovePoint, kClearPolyline, kSavePolyline, kPolylineViewer}) {
@@ -633,29 +660,53 @@ void CKorimbaDlg::onCommand(int id, ControlEvent event) {
     }
     if (event == ControlEvent::SelectionChanged) {
         switch (id) {
-            case kInCoordType: inputTypeChanged(); break;
-            case kOutCoordType: outputTypeChanged(); break;
-            case kInputDatum: applyInputDatumRules(); break;
-            case kOutputDatum: applyOutputDatumRules(); break;
-            default: break;  // hemisphere and height types are read with the next command
+            case kInCoordType:
+                inputTypeChanged();
+                break;
+            case kOutCoordType:
+                outputTypeChanged();
+                break;
+            case kInputDatum:
+                applyInputDatumRules();
+                break;
+            case kOutputDatum:
+                applyOutputDatumRules();
+                break;
+            default:
+                break;  // hemisphere and height types are read with the next command
         }
         return;
     }
     switch (id) {
-        case IDOK: convert(); break;
-        case IDCANCEL: askToClose(); break;
+        case IDOK:
+            convert();
+            break;
+        case IDCANCEL:
+            askToClose();
+            break;
         case kRecompute:
             if (readPanel()) {
                 recompute(state_.activeInputType);
                 showPanel();
             }
             break;
-        case kSwap: swap(); break;
-        case kCopy: copy(); break;
-        case kPaste: paste(); break;
-        case kExpand: toggleLayout(); break;
-        case kKeepOnTop: toggleKeepOnTop(); break;
-        default: break;
+        case kSwap:
+            swap();
+            break;
+        case kCopy:
+            copy();
+            break;
+        case kPaste:
+            paste();
+            break;
+        case kExpand:
+            toggleLayout();
+            break;
+        case kKeepOnTop:
+            toggleKeepOnTop();
+            break;
+        default:
+            break;
     }
 }
 
@@ -673,6 +724,8 @@ bool CKorimbaDlg::onKey(DialogKey key) {
     return false;
 }
 
-void CKorimbaDlg::onClose() { endDialog(IDCANCEL); }
+void CKorimbaDlg::onClose() {
+    endDialog(IDCANCEL);
+}
 
 }  // namespace korimba

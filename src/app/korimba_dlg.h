@@ -11,7 +11,7 @@ namespace korimba {
 DialogTemplate korimbaDialogTemplate();
 
 class CKorimbaDlg : public Dialog {
-public:
+  public:
     CKorimbaDlg(Platform& platform, SettingsStore& settings, GeoidGrids& geoid,
                 GridShifter* gridShifter);
 
@@ -41,7 +41,7 @@ public:
     void convert();
     void recompute(CoordType source);
 
-private:
+  private:
     void applyZoneRule();
     void setTopoMapEnabled(bool considerType);
     void applyIsgAndEpochRules();

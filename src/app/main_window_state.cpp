@@ -11,9 +11,13 @@ namespace korimba {
 
 namespace {
 
-bool isGeographic(CoordType t) { return t != CoordType::EastingNorthing; }
+bool isGeographic(CoordType t) {
+    return t != CoordType::EastingNorthing;
+}
 
-bool isNewZealand(DatumId d) { return d == DatumId::NZGD49 || d == DatumId::NZGD2000; }
+bool isNewZealand(DatumId d) {
+    return d == DatumId::NZGD49 || d == DatumId::NZGD2000;
+}
 
 GridProjection projectionOf(const MainWindowState& s, DatumId datum) {
     return makeProjection(datum, s.zone, s.southern(), s.angZone, s.angParams, s.isgSubZone);
@@ -52,7 +56,9 @@ std::string g15(double value) {
 
 }  // namespace
 
-GridProjection inputProjection(const MainWindowState& s) { return projectionOf(s, s.inputDatumId()); }
+GridProjection inputProjection(const MainWindowState& s) {
+    return projectionOf(s, s.inputDatumId());
+}
 GridProjection outputProjection(const MainWindowState& s) {
     return projectionOf(s, s.outputDatumId());
 }
@@ -142,12 +148,18 @@ GeoPoint deriveInput(MainWindowState& s, CoordType source, const MainWindowServi
 
 void clampInput(MainWindowState& s) {
     GeographicFields& f = s.in;
-    if (f.latitude < -90.0 || f.latitude > 90.0) f.latitude = 0.0;
-    if (f.longitude < -180.0 || f.longitude > 180.0) f.longitude = 0.0;
-    if (f.latMinutes < 0 || f.latMinutes > 60) f.latMinutes = 0;
-    if (f.lonMinutes < 0 || f.lonMinutes > 60) f.lonMinutes = 0;
-    if (f.latSeconds < 0.0 || f.latSeconds > 60.0) f.latSeconds = 0.0;
-    if (f.lonSeconds < 0.0 || f.lonSeconds > 60.0) f.lonSeconds = 0.0;
+    if (f.latitude < -90.0 || f.latitude > 90.0)
+        f.latitude = 0.0;
+    if (f.longitude < -180.0 || f.longitude > 180.0)
+        f.longitude = 0.0;
+    if (f.latMinutes < 0 || f.latMinutes > 60)
+        f.latMinutes = 0;
+    if (f.lonMinutes < 0 || f.lonMinutes > 60)
+        f.lonMinutes = 0;
+    if (f.latSeconds < 0.0 || f.latSeconds > 60.0)
+        f.latSeconds = 0.0;
+    if (f.lonSeconds < 0.0 || f.lonSeconds > 60.0)
+        f.lonSeconds = 0.0;
 }
 
 char latitudeBandLetter(double latitude) {
@@ -193,13 +205,13 @@ std::string gridRefDigits(double metres) {
     return digits < 0 ? "-" + text : text;
 }
 
-void recomputeInput(MainWindowState& s, CoordType source, const MainWindowServices& services) {
+GeoPoint recomputeInput(MainWindowState& s, CoordType source, const MainWindowServices& services) {
     s.activeInputType = s.inputType;
     if (s.inputDatumId() != DatumId::ANG) {
         const GeoPoint p = inputPosition(s, source);
         autoComputeZone(s, p.latitude, p.longitude, services.settings);
     }
-    deriveInput(s, source, &services);
+    const GeoPoint taken = deriveInput(s, source, &services);
     clampInput(s);
 
     SettingsStore& st = services.settings;
@@ -216,6 +228,7 @@ void recomputeInput(MainWindowState& s, CoordType source, const MainWindowServic
     st.setFlag(settings::kKeepOnTop, s.keepOnTop);
     st.setInt(settings::kFromHeightType, static_cast<int>(s.inputHeightType));
     st.setInt(settings::kToHeightType, static_cast<int>(s.outputHeightType));
+    return taken;
 }
 
 bool mixesNewZealandDatums(const MainWindowState& s) {
@@ -223,13 +236,19 @@ bool mixesNewZealandDatums(const MainWindowState& s) {
 }
 
 ConversionOutcome runConversion(MainWindowState& s, const MainWindowServices& services) {
-    recomputeInput(s, s.activeInputType, services);
+    const GeoPoint taken = recomputeInput(s, s.activeInputType, services);
     s.outputValid = true;
     if (mixesNewZealandDatums(s)) {
         services.tell(kNewZealandMessage);
         return ConversionOutcome::NewZealandRefused;
     }
-    const GeoPoint position = deriveInput(s, s.activeInputType, nullptr);
+    // Derived again, now in the zone the recompute may have chosen. A typed latitude or
+    // longitude converts as typed: clamping only resets the field afterwards, it never changes
+    // the position already taken (so longitude 200 converts as 200 and then shows 0).
+    GeoPoint position = deriveInput(s, s.activeInputType, nullptr);
+    if (isGeographic(s.activeInputType)) {
+        position = taken;
+    }
     clampInput(s);
 
     const SettingsStore& st = services.settings;
@@ -256,9 +275,9 @@ ConversionOutcome runConversion(MainWindowState& s, const MainWindowServices& se
     const GridPoint g = geoToGrid(outputProjection(s), t.point.longitude, t.point.latitude);
     const HeightSettings heights{st.getFlag(settings::kShowHeightFields),
                                  st.getFlag(settings::kUseAusGeoid98)};
-    const double change = services.geoid.heightCorrection(
-        heights, false, true, {s.in.latitude, s.in.longitude}, t.point, a, s.inputHeightType, b,
-        s.outputHeightType);
+    const double change =
+        services.geoid.heightCorrection(heights, false, true, {s.in.latitude, s.in.longitude},
+                                        t.point, a, s.inputHeightType, b, s.outputHeightType);
 
     GeographicFields& o = s.out;
     setAngleFields(o, t.point.latitude, t.point.longitude);
@@ -291,10 +310,18 @@ std::string conversionDescription(const MainWindowState& s) {
     text += isGeographic(s.activeInputType) ? " Lat/Lon --> " : " East/North --> ";
     text += datumName(s.outputDatum);
     switch (s.outputType) {
-        case CoordType::EastingNorthing: text += " East/North"; break;
-        case CoordType::DegMinSec: text += " Lat/Lon DMS"; break;
-        case CoordType::DegMin: text += " Lat/Lon DM"; break;
-        case CoordType::DecimalDegrees: text += " Lat/Lon DD"; break;
+        case CoordType::EastingNorthing:
+            text += " East/North";
+            break;
+        case CoordType::DegMinSec:
+            text += " Lat/Lon DMS";
+            break;
+        case CoordType::DegMin:
+            text += " Lat/Lon DM";
+            break;
+        case CoordType::DecimalDegrees:
+            text += " Lat/Lon DD";
+            break;
     }
     if (s.inputDatumId() == DatumId::ISG || s.outputDatumId() == DatumId::ISG) {
         text += " (Zone " + std::to_string(s.zone) + "/" + std::to_string(s.isgSubZone) + ")";
@@ -328,7 +355,8 @@ std::string copyText(const MainWindowState& s) {
 
 int leadingInteger(const std::string& text) {
     std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
@@ -353,7 +381,8 @@ std::vector<std::string> splitPasted(const std::string& text, const char* separa
     std::vector<std::string> out;
     std::string current;
     auto flush = [&] {
-        if (!current.empty()) out.push_back(current);
+        if (!current.empty())
+            out.push_back(current);
         current.clear();
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -363,12 +392,14 @@ std::vector<std::string> splitPasted(const std::string& text, const char* separa
             continue;
         }
         if (angleMarks) {
-            if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xB0) {
+            if (c == 0xC2 && i + 1 < text.size() &&
+                static_cast<unsigned char>(text[i + 1]) == 0xB0) {
                 flush();
                 ++i;
                 continue;
             }
-            if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+            if (c == 0xE2 && i + 2 < text.size() &&
+                static_cast<unsigned char>(text[i + 1]) == 0x80 &&
                 (static_cast<unsigned char>(text[i + 2]) == 0xB2 ||
                  static_cast<unsigned char>(text[i + 2]) == 0xB3)) {
                 flush();

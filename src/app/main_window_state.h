@@ -123,8 +123,9 @@ void warnHemisphere(const MainWindowState& s, double latitude, const MainWindowS
 std::string gridRefDigits(double metres);
 
 // recomputeInput without its field enabling: makes the selected input type active, derives the
-// other representations from the source type, and writes the window's settings.
-void recomputeInput(MainWindowState& s, CoordType source, const MainWindowServices& services);
+// other representations from the source type, and writes the window's settings. Returns the
+// position taken from the source fields, before any clamping.
+GeoPoint recomputeInput(MainWindowState& s, CoordType source, const MainWindowServices& services);
 
 enum class ConversionOutcome { Converted, NewZealandRefused };
 // The convert command after the panel was read: every step up to the rounding of the output.

@@ -25,29 +25,51 @@ struct SettingDefinition {
 
 namespace settings {
 // Section Settings
-inline constexpr SettingDefinition kFromDatum{kSettingsSection, "FromDatum", SettingKind::Integer, 2, ""};
-inline constexpr SettingDefinition kToDatum{kSettingsSection, "ToDatum", SettingKind::Integer, 2, ""};
-inline constexpr SettingDefinition kFromCoordType{kSettingsSection, "FromCoordType", SettingKind::Integer, 0, ""};
-inline constexpr SettingDefinition kToCoordType{kSettingsSection, "ToCoordType", SettingKind::Integer, 0, ""};
-inline constexpr SettingDefinition kFromXS{kSettingsSection, "FromXS", SettingKind::Text, 0, "300000"};
-inline constexpr SettingDefinition kFromYS{kSettingsSection, "FromYS", SettingKind::Text, 0, "6300000"};
-inline constexpr SettingDefinition kFromHeightS{kSettingsSection, "FromHeightS", SettingKind::Text, 0, "0"};
-inline constexpr SettingDefinition kInputZone{kSettingsSection, "InputZone", SettingKind::Integer, 56, ""};
-inline constexpr SettingDefinition kIsgSubZone{kSettingsSection, "ISGSubZone", SettingKind::Integer, 1, ""};
-inline constexpr SettingDefinition kSouthernHemisphere{kSettingsSection, "SouthernHemisphere", SettingKind::Integer, 1, ""};
-inline constexpr SettingDefinition kKeepOnTop{kSettingsSection, "KeepOnTop", SettingKind::Integer, 0, ""};
-inline constexpr SettingDefinition kExpandedMode{kSettingsSection, "ExpandedMode", SettingKind::Integer, 1, ""};
-inline constexpr SettingDefinition kFromHeightType{kSettingsSection, "FromHeightType", SettingKind::Integer, 0, ""};
-inline constexpr SettingDefinition kToHeightType{kSettingsSection, "ToHeightType", SettingKind::Integer, 0, ""};
-inline constexpr SettingDefinition kUseGridShift{kSettingsSection, "UseGridShift", SettingKind::Integer, 0, ""};
-inline constexpr SettingDefinition kEastNorthDecPlaces{kSettingsSection, "EastNorthDecPlaces", SettingKind::Integer, 0, ""};
-inline constexpr SettingDefinition kLatLonDecPlaces{kSettingsSection, "LatLonDecPlaces", SettingKind::Integer, 7, ""};
-inline constexpr SettingDefinition kAutoComputeZone{kSettingsSection, "AutoComputeZone", SettingKind::Integer, 1, ""};
-inline constexpr SettingDefinition kUseITRF2008{kSettingsSection, "UseITRF2008", SettingKind::Integer, 0, ""};
-inline constexpr SettingDefinition kShowHeightFields{kSettingsSection, "ShowHeightFields", SettingKind::Integer, 0, ""};
-inline constexpr SettingDefinition kUseAusGeoid98{kSettingsSection, "UseAusGeoid98", SettingKind::Integer, 0, ""};
+inline constexpr SettingDefinition kFromDatum{kSettingsSection, "FromDatum", SettingKind::Integer,
+                                              2, ""};
+inline constexpr SettingDefinition kToDatum{kSettingsSection, "ToDatum", SettingKind::Integer, 2,
+                                            ""};
+inline constexpr SettingDefinition kFromCoordType{kSettingsSection, "FromCoordType",
+                                                  SettingKind::Integer, 0, ""};
+inline constexpr SettingDefinition kToCoordType{kSettingsSection, "ToCoordType",
+                                                SettingKind::Integer, 0, ""};
+inline constexpr SettingDefinition kFromXS{kSettingsSection, "FromXS", SettingKind::Text, 0,
+                                           "300000"};
+inline constexpr SettingDefinition kFromYS{kSettingsSection, "FromYS", SettingKind::Text, 0,
+                                           "6300000"};
+inline constexpr SettingDefinition kFromHeightS{kSettingsSection, "FromHeightS", SettingKind::Text,
+                                                0, "0"};
+inline constexpr SettingDefinition kInputZone{kSettingsSection, "InputZone", SettingKind::Integer,
+                                              56, ""};
+inline constexpr SettingDefinition kIsgSubZone{kSettingsSection, "ISGSubZone", SettingKind::Integer,
+                                               1, ""};
+inline constexpr SettingDefinition kSouthernHemisphere{kSettingsSection, "SouthernHemisphere",
+                                                       SettingKind::Integer, 1, ""};
+inline constexpr SettingDefinition kKeepOnTop{kSettingsSection, "KeepOnTop", SettingKind::Integer,
+                                              0, ""};
+inline constexpr SettingDefinition kExpandedMode{kSettingsSection, "ExpandedMode",
+                                                 SettingKind::Integer, 1, ""};
+inline constexpr SettingDefinition kFromHeightType{kSettingsSection, "FromHeightType",
+                                                   SettingKind::Integer, 0, ""};
+inline constexpr SettingDefinition kToHeightType{kSettingsSection, "ToHeightType",
+                                                 SettingKind::Integer, 0, ""};
+inline constexpr SettingDefinition kUseGridShift{kSettingsSection, "UseGridShift",
+                                                 SettingKind::Integer, 0, ""};
+inline constexpr SettingDefinition kEastNorthDecPlaces{kSettingsSection, "EastNorthDecPlaces",
+                                                       SettingKind::Integer, 0, ""};
+inline constexpr SettingDefinition kLatLonDecPlaces{kSettingsSection, "LatLonDecPlaces",
+                                                    SettingKind::Integer, 7, ""};
+inline constexpr SettingDefinition kAutoComputeZone{kSettingsSection, "AutoComputeZone",
+                                                    SettingKind::Integer, 1, ""};
+inline constexpr SettingDefinition kUseITRF2008{kSettingsSection, "UseITRF2008",
+                                                SettingKind::Integer, 0, ""};
+inline constexpr SettingDefinition kShowHeightFields{kSettingsSection, "ShowHeightFields",
+                                                     SettingKind::Integer, 0, ""};
+inline constexpr SettingDefinition kUseAusGeoid98{kSettingsSection, "UseAusGeoid98",
+                                                  SettingKind::Integer, 0, ""};
 // Section ANGParams
-inline constexpr SettingDefinition kAngZone{kAngParamsSection, "ANGZone", SettingKind::Integer, 8, ""};
+inline constexpr SettingDefinition kAngZone{kAngParamsSection, "ANGZone", SettingKind::Integer, 8,
+                                            ""};
 inline constexpr SettingDefinition kAngDX{kAngParamsSection, "DX", SettingKind::Text, 0, "0"};
 inline constexpr SettingDefinition kAngDY{kAngParamsSection, "DY", SettingKind::Text, 0, "0"};
 inline constexpr SettingDefinition kAngDZ{kAngParamsSection, "DZ", SettingKind::Text, 0, "0"};
@@ -57,20 +79,42 @@ inline constexpr SettingDefinition kAngRZ{kAngParamsSection, "RZ", SettingKind::
 inline constexpr SettingDefinition kAngM{kAngParamsSection, "M", SettingKind::Text, 0, "0"};
 
 // Every value of the store, in the order above.
-inline constexpr const SettingDefinition* kAll[] = {
-    &kFromDatum,  &kToDatum,        &kFromCoordType,     &kToCoordType,      &kFromXS,
-    &kFromYS,     &kFromHeightS,    &kInputZone,         &kIsgSubZone,       &kSouthernHemisphere,
-    &kKeepOnTop,  &kExpandedMode,   &kFromHeightType,    &kToHeightType,     &kUseGridShift,
-    &kEastNorthDecPlaces,           &kLatLonDecPlaces,   &kAutoComputeZone,  &kUseITRF2008,
-    &kShowHeightFields,             &kUseAusGeoid98,     &kAngZone,          &kAngDX,
-    &kAngDY,      &kAngDZ,          &kAngRX,             &kAngRY,            &kAngRZ,
-    &kAngM};
+inline constexpr const SettingDefinition* kAll[] = {&kFromDatum,
+                                                    &kToDatum,
+                                                    &kFromCoordType,
+                                                    &kToCoordType,
+                                                    &kFromXS,
+                                                    &kFromYS,
+                                                    &kFromHeightS,
+                                                    &kInputZone,
+                                                    &kIsgSubZone,
+                                                    &kSouthernHemisphere,
+                                                    &kKeepOnTop,
+                                                    &kExpandedMode,
+                                                    &kFromHeightType,
+                                                    &kToHeightType,
+                                                    &kUseGridShift,
+                                                    &kEastNorthDecPlaces,
+                                                    &kLatLonDecPlaces,
+                                                    &kAutoComputeZone,
+                                                    &kUseITRF2008,
+                                                    &kShowHeightFields,
+                                                    &kUseAusGeoid98,
+                                                    &kAngZone,
+                                                    &kAngDX,
+                                                    &kAngDY,
+                                                    &kAngDZ,
+                                                    &kAngRX,
+                                                    &kAngRY,
+                                                    &kAngRZ,
+                                                    &kAngM};
 }  // namespace settings
 
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
-    virtual int getInt(const std::string& section, const std::string& name, int defaultValue) const = 0;
+    virtual int getInt(const std::string& section, const std::string& name,
+                       int defaultValue) const = 0;
     virtual void setInt(const std::string& section, const std::string& name, int value) = 0;
     virtual std::string getText(const std::string& section, const std::string& name,
                                 const std::string& defaultValue) const = 0;
@@ -98,11 +142,12 @@ double parseNumberPrefix(const std::string& text);
 
 // A store held in memory, for tests and for tools that keep nothing.
 class MemorySettingsStore : public SettingsStore {
-public:
+  public:
     using SettingsStore::getInt;
     using SettingsStore::getText;
     using SettingsStore::setInt;
-    int getInt(const std::string& section, const std::string& name, int defaultValue) const override;
+    int getInt(const std::string& section, const std::string& name,
+               int defaultValue) const override;
     void setInt(const std::string& section, const std::string& name, int value) override;
     std::string getText(const std::string& section, const std::string& name,
                         const std::string& defaultValue) const override;
@@ -110,7 +155,7 @@ public:
                  const std::string& text) override;
     bool contains(const std::string& section, const std::string& name) const;
 
-private:
+  private:
     struct Value {
         bool isInt;
         int number;
@@ -126,7 +171,7 @@ private:
 // executable's file name without extension, in the platform's per-user location (an INI file
 // under ~/.config on Linux).
 class UserSettingsStore : public SettingsStore {
-public:
+  public:
     using SettingsStore::getInt;
     using SettingsStore::getText;
     using SettingsStore::setInt;
@@ -134,7 +179,8 @@ public:
     // A store named explicitly (organisation and application), for tests and tools.
     UserSettingsStore(const std::string& organisation, const std::string& application);
     ~UserSettingsStore() override;
-    int getInt(const std::string& section, const std::string& name, int defaultValue) const override;
+    int getInt(const std::string& section, const std::string& name,
+               int defaultValue) const override;
     void setInt(const std::string& section, const std::string& name, int value) override;
     std::string getText(const std::string& section, const std::string& name,
                         const std::string& defaultValue) const override;
@@ -143,7 +189,7 @@ public:
     // Where the values are kept.
     std::string location() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -61,20 +61,28 @@ std::optional<DatumId> datumByName(const std::string& name) {
 }
 
 std::optional<CoordType> typeByName(const std::string& name) {
-    if (name == "en") return CoordType::EastingNorthing;
-    if (name == "dms") return CoordType::DegMinSec;
-    if (name == "dm") return CoordType::DegMin;
-    if (name == "dd") return CoordType::DecimalDegrees;
+    if (name == "en")
+        return CoordType::EastingNorthing;
+    if (name == "dms")
+        return CoordType::DegMinSec;
+    if (name == "dm")
+        return CoordType::DegMin;
+    if (name == "dd")
+        return CoordType::DecimalDegrees;
     return std::nullopt;
 }
 
 std::optional<HeightType> heightByName(const std::string& name) {
-    if (name == "ellipsoid") return HeightType::EllipsoidalHeight;
-    if (name == "ahd") return HeightType::AhdHeight;
+    if (name == "ellipsoid")
+        return HeightType::EllipsoidalHeight;
+    if (name == "ahd")
+        return HeightType::AhdHeight;
     return std::nullopt;
 }
 
-bool isGeographic(CoordType t) { return t != CoordType::EastingNorthing; }
+bool isGeographic(CoordType t) {
+    return t != CoordType::EastingNorthing;
+}
 
 std::vector<std::string> splitOn(const std::string& text, const char* separators) {
     std::vector<std::string> out;
@@ -99,7 +107,8 @@ std::vector<std::string> splitCommas(const std::string& text) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = text.find(',', start);
-        out.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        out.push_back(
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (comma == std::string::npos) {
             return out;
         }
@@ -110,8 +119,8 @@ std::vector<std::string> splitCommas(const std::string& text) {
 void appendFixed(std::string& out, double value, int decimals) {
     char buffer[400];
     const double rounded = roundDecimals(value, decimals);
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed,
-                                 decimals);
+    const auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
     out.append(buffer, r.ec == std::errc() ? r.ptr : buffer);
 }
 
@@ -165,52 +174,69 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--ausgeoid98") {
             o.ausGeoid98 = true;
         } else if (a == "--from" || a == "--to") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             const auto d = datumByName(v);
-            if (!d) return bad(v);
+            if (!d)
+                return bad(v);
             (a == "--from" ? o.from : o.to) = *d;
             (a == "--from" ? haveFrom : haveTo) = true;
         } else if (a == "--in" || a == "--out") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             const auto t = typeByName(v);
-            if (!t) return bad(v);
+            if (!t)
+                return bad(v);
             (a == "--in" ? o.in : o.out) = *t;
         } else if (a == "--zone" || a == "--isg-subzone" || a == "--ang-zone" ||
                    a == "--decimals") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             int n = 0;
-            if (!parseInt(v, n)) return bad(v);
+            if (!parseInt(v, n))
+                return bad(v);
             if (a == "--zone") {
-                if (n < 1 || n > 60) return bad(v);
+                if (n < 1 || n > 60)
+                    return bad(v);
                 o.zone = n;
             } else if (a == "--isg-subzone") {
-                if (n < 1 || n > 3) return bad(v);
+                if (n < 1 || n > 3)
+                    return bad(v);
                 o.isgSubZone = n;
             } else if (a == "--ang-zone") {
-                if (n < 1 || n > 8) return bad(v);
+                if (n < 1 || n > 8)
+                    return bad(v);
                 o.angZone = n;
             } else {
-                if (n < 0 || n > 15) return bad(v);
+                if (n < 0 || n > 15)
+                    return bad(v);
                 o.decimals = n;
             }
         } else if (a == "--epoch") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             double e = 0.0;
-            if (!parseDouble(v, e)) return bad(v);
+            if (!parseDouble(v, e))
+                return bad(v);
             o.epoch = e;
         } else if (a == "--ang-params") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             const std::vector<std::string> parts = splitCommas(v);
             double p[7];
-            if (parts.size() != 7) return bad(v);
+            if (parts.size() != 7)
+                return bad(v);
             for (int k = 0; k < 7; ++k) {
-                if (!parseDouble(parts[k], p[k])) return bad(v);
+                if (!parseDouble(parts[k], p[k]))
+                    return bad(v);
             }
             o.angParams = {p[0], p[1], p[2], p[3], p[4], p[5], p[6]};
         } else if (a == "--height-in" || a == "--height-out") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             const auto h = heightByName(v);
-            if (!h) return bad(v);
+            if (!h)
+                return bad(v);
             (a == "--height-in" ? o.heightIn : o.heightOut) = *h;
             (a == "--height-in" ? haveHeightIn : haveHeightOut) = true;
         } else {
@@ -244,14 +270,17 @@ LineConverter::LineConverter(const Options& options, const std::string& programF
     }
 }
 
-LineConverter::~LineConverter() { geoid_.releaseGeoidGrids(); }
+LineConverter::~LineConverter() {
+    geoid_.releaseGeoidGrids();
+}
 
 bool LineConverter::parse(const std::string& line, Input& input, std::string& error) const {
     const std::size_t values = options_.heights ? 3 : 2;
     if (!isGeographic(options_.in) || options_.in == CoordType::DecimalDegrees) {
         const std::vector<std::string> t = splitOn(line, " \t,");
         if (t.size() != values) {
-            error = "expected " + std::to_string(values) + " values, found " + std::to_string(t.size());
+            error =
+                "expected " + std::to_string(values) + " values, found " + std::to_string(t.size());
             return false;
         }
         double a = 0.0;
@@ -289,7 +318,8 @@ bool LineConverter::parse(const std::string& line, Input& input, std::string& er
     if (fields.size() != (options_.heights ? 3u : 2u) || fields[0].size() != parts ||
         fields[1].size() != parts || (options_.heights && fields[2].size() != 1)) {
         error = dms ? "expected \"D M S, D M S\"" : "expected \"D M, D M\"";
-        if (options_.heights) error += " and a height";
+        if (options_.heights)
+            error += " and a height";
         return false;
     }
     double angles[2];
@@ -347,7 +377,8 @@ void LineConverter::format(double x, double y, double height, std::string& out) 
         case CoordType::DegMin:
             for (int k = 0; k < 2; ++k) {
                 const DegreesParts p = splitDegrees(k == 0 ? y : x, k == 0);
-                if (k == 1) out += ", ";
+                if (k == 1)
+                    out += ", ";
                 out += p.degrees;
                 out += ' ';
                 if (options_.out == CoordType::DegMinSec) {
@@ -361,21 +392,29 @@ void LineConverter::format(double x, double y, double height, std::string& out) 
             break;
     }
     if (options_.heights) {
-        out += options_.out == CoordType::EastingNorthing || options_.out == CoordType::DecimalDegrees
-                   ? " "
-                   : ", ";
+        out +=
+            options_.out == CoordType::EastingNorthing || options_.out == CoordType::DecimalDegrees
+                ? " "
+                : ", ";
         appendFixed(out, height, enDecimals);
     }
 }
 
 void LineConverter::failed(std::string& out) const {
     switch (options_.out) {
-        case CoordType::DegMinSec: out = "* * *, * * *"; break;
-        case CoordType::DegMin: out = "* *, * *"; break;
-        default: out = "* *"; break;
+        case CoordType::DegMinSec:
+            out = "* * *, * * *";
+            break;
+        case CoordType::DegMin:
+            out = "* *, * *";
+            break;
+        default:
+            out = "* *";
+            break;
     }
     if (options_.heights) {
-        out += options_.out == CoordType::DegMinSec || options_.out == CoordType::DegMin ? ", *" : " *";
+        out += options_.out == CoordType::DegMinSec || options_.out == CoordType::DegMin ? ", *"
+                                                                                         : " *";
     }
 }
 
@@ -420,8 +459,8 @@ bool LineConverter::convertLine(const std::string& line, std::string& out, std::
     const bool needGeographic = options_.autoZone || options_.heights;
     GeoPoint inputPosition{input.latitude, input.longitude};
     if (needGeographic && options_.in == CoordType::EastingNorthing) {
-        const GridProjection p = makeProjection(r.fromDatum, r.zone, r.southern, r.angZone,
-                                                r.angParams, r.isgSubZone);
+        const GridProjection p =
+            makeProjection(r.fromDatum, r.zone, r.southern, r.angZone, r.angParams, r.isgSubZone);
         inputPosition = gridToGeo(p, r.x, r.y);
     }
     if (options_.autoZone && r.fromDatum != DatumId::ANG) {
@@ -445,10 +484,9 @@ bool LineConverter::convertLine(const std::string& line, std::string& out, std::
             outputPosition = {g.y, g.x};
         }
         const HeightSettings settings{true, options_.ausGeoid98};
-        height = input.height + geoid_.heightCorrection(settings, true, firstHeight_, inputPosition,
-                                                        outputPosition, r.fromDatum,
-                                                        options_.heightIn, r.toDatum,
-                                                        options_.heightOut);
+        height = input.height + geoid_.heightCorrection(
+                                    settings, true, firstHeight_, inputPosition, outputPosition,
+                                    r.fromDatum, options_.heightIn, r.toDatum, options_.heightOut);
         firstHeight_ = false;
     }
     format(result.x, result.y, height, out);

@@ -44,7 +44,7 @@ std::string usage();
 // Converts lines one at a time with fixed options. Grid shifts and geoid files are looked up in
 // the program folder; messages (missing geoid files) go to the sink once per text.
 class LineConverter {
-public:
+  public:
     LineConverter(const Options& options, const std::string& programFolder, MessageSink messages);
     ~LineConverter();
 
@@ -53,11 +53,11 @@ public:
     // says what was wrong.
     bool convertLine(const std::string& line, std::string& out, std::string& error);
 
-private:
+  private:
     struct Input {
-        double latitude = 0.0;   // geographic input, degrees
+        double latitude = 0.0;  // geographic input, degrees
         double longitude = 0.0;
-        double easting = 0.0;    // grid input
+        double easting = 0.0;  // grid input
         double northing = 0.0;
         double height = 0.0;
     };

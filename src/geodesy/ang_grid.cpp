@@ -8,7 +8,7 @@ namespace korimba {
 namespace {
 
 // Differences GRS80 minus Clarke 1858, and the flattenings of both.
-constexpr double kGrs80Flattening = 0.003352810681182319;       // 1/298.257222101
+constexpr double kGrs80Flattening = 0.003352810681182319;        // 1/298.257222101
 constexpr double kClarke1858Flattening = 0.0033983473429069766;  // 1/294.26068
 constexpr double kDaClarkeToGrs80 = -156.63900000043213;         // 6378137 - 6378293.639
 constexpr double kDfClarkeToGrs80 = -0.00004553666172465781;
@@ -19,7 +19,9 @@ bool threeParameterRoute(const HelmertParams& p) {
 
 }  // namespace
 
-double angCentralMeridian(int angZone) { return 111.0 + 5.0 * angZone; }
+double angCentralMeridian(int angZone) {
+    return 111.0 + 5.0 * angZone;
+}
 
 GridPoint angForward(const GridProjection& p, double longitudeRad, double latitudeRad) {
     const TmZone zone{p.a, p.e2, 1.0, angCentralMeridian(p.angZone), 0.0, 0.0};

@@ -71,7 +71,9 @@ DegreesParts splitDegrees(double value, bool isLatitude) {
     return parts;
 }
 
-double decimalMinutes(const DegreesParts& parts) { return parts.minutes + parts.seconds / 60.0; }
+double decimalMinutes(const DegreesParts& parts) {
+    return parts.minutes + parts.seconds / 60.0;
+}
 
 double dmsToDegrees(const std::string& degreesText, int minutes, double seconds) {
     const LeadingInteger g = leadingInteger(trimLeadingSpace(degreesText));

@@ -12,8 +12,12 @@ namespace {
 bool inAgdGroup(DatumId d) {
     return d == DatumId::AGD66 || d == DatumId::AGD84 || d == DatumId::ISG;
 }
-bool inWgsGroup(DatumId d) { return d == DatumId::GDA94 || d == DatumId::WGS84; }
-bool isAgd66Like(DatumId d) { return d == DatumId::AGD66 || d == DatumId::ISG; }
+bool inWgsGroup(DatumId d) {
+    return d == DatumId::GDA94 || d == DatumId::WGS84;
+}
+bool isAgd66Like(DatumId d) {
+    return d == DatumId::AGD66 || d == DatumId::ISG;
+}
 
 // Grid-shift attempts, tried before the formulas when allowed. Returns true with the result
 // when every step succeeded.
@@ -147,8 +151,10 @@ DatumTransformResult transformDatum(double latitude, double longitude, DatumId f
     DatumId to = toDatum;
     if (latitude < -30.0 && longitude > 160.0) {
         auto toNz = [](DatumId d) {
-            if (inAgdGroup(d)) return DatumId::NZGD49;
-            if (inWgsGroup(d)) return DatumId::NZGD2000;
+            if (inAgdGroup(d))
+                return DatumId::NZGD49;
+            if (inWgsGroup(d))
+                return DatumId::NZGD2000;
             return d;
         };
         from = toNz(from);
@@ -187,9 +193,9 @@ ConversionResult convertPoint(const ConversionRequest& r, bool useGridShift, Gri
         longitude = g.longitude;
     }
     int gridUsed = useGridShift ? 1 : 0;
-    const DatumTransformResult t = transformDatum(latitude, longitude, r.fromDatum, r.toDatum,
-                                                  r.angParams, r.epoch, gridUsed, r.useITRF2008,
-                                                  shifter);
+    const DatumTransformResult t =
+        transformDatum(latitude, longitude, r.fromDatum, r.toDatum, r.angParams, r.epoch, gridUsed,
+                       r.useITRF2008, shifter);
     if (r.outputType == CoordType::EastingNorthing) {
         const GridProjection out =
             makeProjection(r.toDatum, r.zone, r.southern, r.angZone, r.angParams, r.isgSubZone);

@@ -11,11 +11,11 @@ namespace korimba {
 // grid files). Each returns true and writes the output and sets gridUsed to 1 on success, and
 // writes nothing on failure.
 class GridShifter {
-public:
+  public:
     virtual ~GridShifter() = default;
     // AGD66 (and ISG) or AGD84 against GDA94, either way.
-    virtual bool applyAgdGridShift(double latitude, double longitude, GeoPoint& out,
-                                   DatumId from, DatumId to, int& gridUsed) = 0;
+    virtual bool applyAgdGridShift(double latitude, double longitude, GeoPoint& out, DatumId from,
+                                   DatumId to, int& gridUsed) = 0;
     // GDA94 against GDA2020, either way.
     virtual bool applyGda2020GridShift(double latitude, double longitude, GeoPoint& out,
                                        DatumId from, DatumId to, int& gridUsed) = 0;

@@ -3,8 +3,8 @@
 namespace korimba {
 
 namespace {
-constexpr const char* kDatumNames[kDatumCount] = {"AGD66", "AGD84", "GDA94",    "GDA2020", "ANG",
-                                                   "ISG",   "NZGD49", "NZGD2000", "WGS84"};
+constexpr const char* kDatumNames[kDatumCount] = {"AGD66", "AGD84",  "GDA94",    "GDA2020", "ANG",
+                                                  "ISG",   "NZGD49", "NZGD2000", "WGS84"};
 }
 
 const char* datumName(int code) {
@@ -14,7 +14,9 @@ const char* datumName(int code) {
     return kDatumNames[code];
 }
 
-const char* datumName(DatumId datum) { return datumName(static_cast<int>(datum)); }
+const char* datumName(DatumId datum) {
+    return datumName(static_cast<int>(datum));
+}
 
 const char* datumListText(DatumId datum) {
     // The one datum with user-editable transformation settings is marked in the lists.

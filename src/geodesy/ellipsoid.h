@@ -22,7 +22,7 @@ namespace ellipsoids {
 constexpr Ellipsoid kAns{6378160.0, 298.25};  // Australian National Spheroid: AGD66, AGD84, ISG
 constexpr Ellipsoid kGrs80{6378137.0, 298.257222101};  // GDA94, GDA2020
 constexpr Ellipsoid kWgs84{6378137.0, 298.257223563};
-constexpr Ellipsoid kClarke1858{6378293.639, 294.26068};  // Australian National Grid
+constexpr Ellipsoid kClarke1858{6378293.639, 294.26068};                 // Australian National Grid
 constexpr EllipsoidAxes kInternational1924Axes{6378388.0, 6356911.946};  // NZGD49
 constexpr EllipsoidAxes kGrs80Axes{6378137.0, 6356752.3141};             // NZGD2000
 }  // namespace ellipsoids

@@ -10,7 +10,9 @@ namespace {
 
 constexpr double kSecondsToRadians = kDegToRad / 3600.0;
 
-double scaleOf(const HelmertParams& p) { return 1.0 + p.m * 1e-6; }
+double scaleOf(const HelmertParams& p) {
+    return 1.0 + p.m * 1e-6;
+}
 
 HelmertParams negated(const HelmertParams& p) {
     return {-p.dx, -p.dy, -p.dz, -p.rx, -p.ry, -p.rz, -p.m};
@@ -49,14 +51,12 @@ Geocentric helmertInverse(const HelmertParams& p, const Geocentric& v) {
 
 GeoPoint agd66ToGda94(double latitude, double longitude) {
     const Geocentric v = geodeticToGeocentric(latitude, longitude, 0.0, ellipsoids::kAns);
-    return geocentricToGeodetic(helmertForward(helmertSets::kAgd66ToGda94, v),
-                                ellipsoids::kGrs80);
+    return geocentricToGeodetic(helmertForward(helmertSets::kAgd66ToGda94, v), ellipsoids::kGrs80);
 }
 
 GeoPoint agd84ToGda94(double latitude, double longitude) {
     const Geocentric v = geodeticToGeocentric(latitude, longitude, 0.0, ellipsoids::kAns);
-    return geocentricToGeodetic(helmertForward(helmertSets::kAgd84ToGda94, v),
-                                ellipsoids::kGrs80);
+    return geocentricToGeodetic(helmertForward(helmertSets::kAgd84ToGda94, v), ellipsoids::kGrs80);
 }
 
 GeoPoint gda94ToAgd66(double latitude, double longitude) {
@@ -115,11 +115,11 @@ GeodeticPosition abridgedMolodensky(const GeodeticPosition& pos, double dx, doub
     const double m = (1.0 - e2) * a / (w * w * w);
 
     const double dLambda = (-dx * sinLam + dy * cosLam) / ((n + h) * cosPhi);
-    const double dPhi = (-dx * sinPhi * cosLam - dy * sinPhi * sinLam + dz * cosPhi +
-                         da * e2 * sinPhi * cosPhi / w +
-                         df * (e2 / (1.0 - e2) * m * sinPhi * sinPhi + 2.0 * n) * sinPhi * cosPhi *
-                             (1.0 - f)) /
-                        (m + h);
+    const double dPhi =
+        (-dx * sinPhi * cosLam - dy * sinPhi * sinLam + dz * cosPhi +
+         da * e2 * sinPhi * cosPhi / w +
+         df * (e2 / (1.0 - e2) * m * sinPhi * sinPhi + 2.0 * n) * sinPhi * cosPhi * (1.0 - f)) /
+        (m + h);
     const double dH = dx * cosPhi * cosLam + dy * cosPhi * sinLam + dz * sinPhi - da * w +
                       df * (1.0 - f) * (a / w) * sinPhi * sinPhi;
     return {pos.latitude + dPhi * kRadToDeg, pos.longitude + dLambda * kRadToDeg, pos.height + dH};

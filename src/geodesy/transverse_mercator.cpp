@@ -178,8 +178,8 @@ GridPoint tmForward(const TmZone& z, double phi, double lambda) {
 
     const double eastingSeries =
         1.0 + (w2 * c2 / 6.0) * (psi - t2) +
-        (w4 * c4 / 120.0) * (4.0 * psi3 * (1.0 - 6.0 * t2) + psi2 * (1.0 + 8.0 * t2) -
-                             2.0 * psi * t2 + t4) +
+        (w4 * c4 / 120.0) *
+            (4.0 * psi3 * (1.0 - 6.0 * t2) + psi2 * (1.0 + 8.0 * t2) - 2.0 * psi * t2 + t4) +
         (w6 * c6 / 5040.0) * (61.0 - 479.0 * t2 + 179.0 * t4 - t6);
     const double easting = z.falseEasting + z.k0 * nu * omega * cosPhi * eastingSeries;
 
@@ -238,8 +238,8 @@ TmInverseSeries tmInverseSeries(double a, double e2, double ep, double np) {
         k * (ep * x3 / 24.0) * (-4.0 * psiP2 + 9.0 * psiP * (1.0 - tp2) + 12.0 * tp2) -
         k * (ep * x5 / 720.0) *
             (8.0 * psiP4 * (11.0 - 24.0 * tp2) - 12.0 * psiP3 * (21.0 - 71.0 * tp2) +
-             15.0 * psiP2 * (15.0 - 98.0 * tp2 + 15.0 * tp4) + 180.0 * psiP * (5.0 * tp2 - 3.0 * tp4) +
-             360.0 * tp4) +
+             15.0 * psiP2 * (15.0 - 98.0 * tp2 + 15.0 * tp4) +
+             180.0 * psiP * (5.0 * tp2 - 3.0 * tp4) + 360.0 * tp4) +
         k * (ep * x7 / 40320.0) * (1385.0 + 3633.0 * tp2 + 4095.0 * tp4 + 1575.0 * tp6);
 
     const double omega =

@@ -16,16 +16,16 @@ enum class ProjectionKind : int {
 
 struct GridProjection {
     ProjectionKind kind = ProjectionKind::TransverseMercator;
-    int ellipsoidIndex = 0;  // into the projection ellipsoid table
-    int zone = 0;            // 0 means centralMeridian applies
-    int isgSubZone = 1;      // 1..3, Integrated Survey Grid only
-    double falseEasting = 0.0;    // metres
-    double falseNorthing = 0.0;   // metres
-    double centralMeridian = 0.0; // degrees, used only when zone is 0
-    int angZone = 8;              // 1..8, Australian National Grid only
-    HelmertParams angParams;      // Australian National Grid only
-    double a = 0.0;               // semi-major axis, metres
-    double e2 = 0.0;              // squared eccentricity
+    int ellipsoidIndex = 0;        // into the projection ellipsoid table
+    int zone = 0;                  // 0 means centralMeridian applies
+    int isgSubZone = 1;            // 1..3, Integrated Survey Grid only
+    double falseEasting = 0.0;     // metres
+    double falseNorthing = 0.0;    // metres
+    double centralMeridian = 0.0;  // degrees, used only when zone is 0
+    int angZone = 8;               // 1..8, Australian National Grid only
+    HelmertParams angParams;       // Australian National Grid only
+    double a = 0.0;                // semi-major axis, metres
+    double e2 = 0.0;               // squared eccentricity
 };
 
 // Central scale factors.

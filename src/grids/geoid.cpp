@@ -77,8 +77,7 @@ void GeoidGrids::releaseGeoidGrids() {
 
 double GeoidGrids::heightCorrection(const HeightSettings& settings, bool keepLoaded, bool reload,
                                     const GeoPoint& in, const GeoPoint& out, DatumId inDatum,
-                                    HeightType inHeight, DatumId outDatum,
-                                    HeightType outHeight) {
+                                    HeightType inHeight, DatumId outDatum, HeightType outHeight) {
     auto isGda = [](DatumId d) { return d == DatumId::GDA94 || d == DatumId::GDA2020; };
     if (!settings.showHeightFields || (inDatum == outDatum && inHeight == outHeight) ||
         !isGda(inDatum) || !isGda(outDatum)) {

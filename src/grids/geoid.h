@@ -35,7 +35,7 @@ bool geoidValueAt(const NTv2Grid& grid, bool negate, double latitude, double lon
 
 // The two geoid grid slots (GDA2020 and GDA94) of the process, and the lookups on them.
 class GeoidGrids {
-public:
+  public:
     // programFolder ends with a separator; missing files are reported through messages.
     GeoidGrids(std::string programFolder, MessageSink messages);
 
@@ -60,7 +60,7 @@ public:
 
     const std::string& programFolder() const { return programFolder_; }
 
-private:
+  private:
     bool separation(NTv2GridPtr& slot, const std::string& fileName, bool keepLoaded, bool reload,
                     bool negate, double latitude, double longitude, double& n);
 

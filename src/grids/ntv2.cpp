@@ -87,7 +87,9 @@ bool equalNoCase(const std::string& a, const std::string& b) {
 }
 
 // Rounds halves away from zero.
-double roundHalfAway(double v) { return v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
+double roundHalfAway(double v) {
+    return v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
+}
 
 // Fills the edges, steps and node layout of a sub-grid from its header values in file units.
 // Edges and steps that cannot describe a grid of nodes (not finite, zero or negative steps,
@@ -128,7 +130,7 @@ int fillGeometry(NTv2SubGrid& s, const double header[6], double degreesPerUnit) 
 // Binary files
 
 class BinaryReader {
-public:
+  public:
     explicit BinaryReader(std::FILE* file) : file_(file) {
         if (std::fseek(file_, 0, SEEK_END) == 0) {
             size_ = std::ftell(file_);
@@ -159,7 +161,8 @@ public:
         return true;
     }
     bool seek(std::int64_t offset) {
-        if (offset < 0 || offset > size_ || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) {
+        if (offset < 0 || offset > size_ ||
+            std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) {
             return false;
         }
         position_ = offset;
@@ -205,7 +208,7 @@ public:
         return v;
     }
 
-private:
+  private:
     std::FILE* file_;
     std::int64_t size_ = 0;
     std::int64_t position_ = 0;
@@ -226,7 +229,8 @@ bool readIntegerRecord(BinaryReader& in, bool padded, std::int32_t& value,
     return true;
 }
 
-bool readRecord(BinaryReader& in, unsigned char rec[kRecordSize], std::vector<std::uint8_t>* block) {
+bool readRecord(BinaryReader& in, unsigned char rec[kRecordSize],
+                std::vector<std::uint8_t>* block) {
     if (!in.read(rec, kRecordSize)) {
         return false;
     }
@@ -378,7 +382,7 @@ int readBinaryNodes(BinaryReader& in, NTv2Grid& grid) {
 // ASCII files: one record per line, "keyword value", "#" comments, blank lines skipped.
 
 class AsciiReader {
-public:
+  public:
     explicit AsciiReader(std::istream& in) : in_(in) {}
 
     // Next significant line split into its values (the keyword dropped for header records).
@@ -398,7 +402,7 @@ public:
         return false;
     }
 
-private:
+  private:
     static std::vector<std::string> split(const std::string& line) {
         std::vector<std::string> out;
         std::size_t i = 0;
@@ -412,7 +416,8 @@ private:
             if (line[i] == '"' || line[i] == '\'') {
                 const char quote = line[i++];
                 const std::size_t end = line.find(quote, i);
-                out.push_back(line.substr(i, end == std::string::npos ? std::string::npos : end - i));
+                out.push_back(
+                    line.substr(i, end == std::string::npos ? std::string::npos : end - i));
                 i = end == std::string::npos ? line.size() : end + 1;
             } else {
                 const std::size_t start = i;
@@ -702,8 +707,12 @@ int linkParents(NTv2Grid& grid) {
 bool fuzzyEqual(double a, double b) {
     return a == b || std::fabs(a - b) <= ((std::fabs(a) + std::fabs(b)) / 2.0 + 1.0) * kFuzz;
 }
-bool fuzzyLess(double a, double b) { return a < b && !fuzzyEqual(a, b); }
-bool fuzzyAtMost(double a, double b) { return a < b || fuzzyEqual(a, b); }
+bool fuzzyLess(double a, double b) {
+    return a < b && !fuzzyEqual(a, b);
+}
+bool fuzzyAtMost(double a, double b) {
+    return a < b || fuzzyEqual(a, b);
+}
 
 SubGridHit hitOf(const NTv2SubGrid& s, double x, double y) {
     const bool inLon = fuzzyLess(s.west, x) && fuzzyAtMost(x, s.east);
@@ -840,43 +849,80 @@ SubGridSelection selectSubGrid(const NTv2Grid& grid, double x, double y) {
 
 std::string ntv2ErrorText(int code) {
     switch (code) {
-        case kNTv2Ok: return "No error";
-        case kNTv2NoMemory: return "No memory";
-        case kNTv2IoError: return "I/O error";
-        case kNTv2NullHeader: return "NULL header";
-        case kNTv2FileNeedsFixing: return "File needs fixing";
-        case kNTv2LatMinNotBelowMax: return "LAT_MIN >= LAT_MAX";
-        case kNTv2LonMinNotBelowMax: return "LON_MIN >= LON_MAX";
-        case kNTv2InvalidLatMin: return "Invalid LAT_MIN";
-        case kNTv2InvalidLatMax: return "Invalid LAT_MAX";
-        case kNTv2InvalidLatInc: return "Invalid LAT_INC";
-        case kNTv2InvalidLonInc: return "Invalid LON_INC";
-        case kNTv2InvalidLonMin: return "Invalid LON_MIN";
-        case kNTv2InvalidLonMax: return "Invalid LON_MAX";
-        case kNTv2InvalidNumOrec: return "Invalid NUM_OREC";
-        case kNTv2InvalidNumSrec: return "Invalid NUM_SREC";
-        case kNTv2InvalidNumFile: return "Invalid NUM_FILE";
-        case kNTv2InvalidGsType: return "Invalid GS_TYPE";
-        case kNTv2InvalidGsCount: return "Invalid GS_COUNT";
-        case kNTv2InvalidDelta: return "Invalid lat/lon delta";
-        case kNTv2InvalidParentName: return "Invalid parent name";
-        case kNTv2ParentNotFound: return "Parent not found";
-        case kNTv2NoTopLevelParent: return "No top-level parent";
-        case kNTv2ParentLoop: return "Parent loop";
-        case kNTv2ParentOverlap: return "Parent overlap";
-        case kNTv2SubfileOverlap: return "Subfile overlap";
-        case kNTv2InvalidExtent: return "Invalid extent";
-        case kNTv2HeadersNotRead: return "Headers not read yet";
-        case kNTv2UnknownFileType: return "Unknown file type";
-        case kNTv2FileNotBinary: return "File not binary";
-        case kNTv2FileNotAscii: return "File not ascii";
-        case kNTv2NullPathname: return "NULL pathname";
-        case kNTv2OriginalDataNotKept: return "Original data not kept";
-        case kNTv2DataNotRead: return "Data not read yet";
-        case kNTv2CannotOpenFile: return "Cannot open file";
-        case kNTv2UnexpectedEof: return "Unexpected EOF";
-        case kNTv2InvalidLine: return "Invalid line";
-        default: return std::to_string(code);
+        case kNTv2Ok:
+            return "No error";
+        case kNTv2NoMemory:
+            return "No memory";
+        case kNTv2IoError:
+            return "I/O error";
+        case kNTv2NullHeader:
+            return "NULL header";
+        case kNTv2FileNeedsFixing:
+            return "File needs fixing";
+        case kNTv2LatMinNotBelowMax:
+            return "LAT_MIN >= LAT_MAX";
+        case kNTv2LonMinNotBelowMax:
+            return "LON_MIN >= LON_MAX";
+        case kNTv2InvalidLatMin:
+            return "Invalid LAT_MIN";
+        case kNTv2InvalidLatMax:
+            return "Invalid LAT_MAX";
+        case kNTv2InvalidLatInc:
+            return "Invalid LAT_INC";
+        case kNTv2InvalidLonInc:
+            return "Invalid LON_INC";
+        case kNTv2InvalidLonMin:
+            return "Invalid LON_MIN";
+        case kNTv2InvalidLonMax:
+            return "Invalid LON_MAX";
+        case kNTv2InvalidNumOrec:
+            return "Invalid NUM_OREC";
+        case kNTv2InvalidNumSrec:
+            return "Invalid NUM_SREC";
+        case kNTv2InvalidNumFile:
+            return "Invalid NUM_FILE";
+        case kNTv2InvalidGsType:
+            return "Invalid GS_TYPE";
+        case kNTv2InvalidGsCount:
+            return "Invalid GS_COUNT";
+        case kNTv2InvalidDelta:
+            return "Invalid lat/lon delta";
+        case kNTv2InvalidParentName:
+            return "Invalid parent name";
+        case kNTv2ParentNotFound:
+            return "Parent not found";
+        case kNTv2NoTopLevelParent:
+            return "No top-level parent";
+        case kNTv2ParentLoop:
+            return "Parent loop";
+        case kNTv2ParentOverlap:
+            return "Parent overlap";
+        case kNTv2SubfileOverlap:
+            return "Subfile overlap";
+        case kNTv2InvalidExtent:
+            return "Invalid extent";
+        case kNTv2HeadersNotRead:
+            return "Headers not read yet";
+        case kNTv2UnknownFileType:
+            return "Unknown file type";
+        case kNTv2FileNotBinary:
+            return "File not binary";
+        case kNTv2FileNotAscii:
+            return "File not ascii";
+        case kNTv2NullPathname:
+            return "NULL pathname";
+        case kNTv2OriginalDataNotKept:
+            return "Original data not kept";
+        case kNTv2DataNotRead:
+            return "Data not read yet";
+        case kNTv2CannotOpenFile:
+            return "Cannot open file";
+        case kNTv2UnexpectedEof:
+            return "Unexpected EOF";
+        case kNTv2InvalidLine:
+            return "Invalid line";
+        default:
+            return std::to_string(code);
     }
 }
 
@@ -964,7 +1010,9 @@ NTv2GridPtr loadNTv2Grid(const std::string& path, bool keepHeaders, int& error) 
     return grid;
 }
 
-void freeNTv2Grid(NTv2GridPtr& grid) { grid.reset(); }
+void freeNTv2Grid(NTv2GridPtr& grid) {
+    grid.reset();
+}
 
 int interpolateNTv2Grid(const NTv2Grid* grid, double unitScale, int count, double* points,
                         double* accuracies, NTv2Direction direction) {

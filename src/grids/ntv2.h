@@ -56,14 +56,14 @@ std::string ntv2ErrorText(int code);
 
 // Integrity flags, noted while reading and never an error.
 enum NTv2Integrity : unsigned {
-    kNTv2FlagNonPrintable = 1,        // a name or GS_TYPE held a byte outside printable ASCII
-    kNTv2FlagLowercaseGsType = 2,     // a lowercase letter in GS_TYPE was upper-cased
-    kNTv2FlagBadGsTypeChar = 4,       // GS_TYPE held another printable character
-    kNTv2FlagBlankParent = 8,         // a blank parent name was replaced by "NONE"
-    kNTv2FlagBlankName = 16,          // a sub-grid name is blank
-    kNTv2FlagNoEndRecord = 32,        // the end record is missing
-    kNTv2FlagBadEndKeyword = 64,      // the end record's keyword is not "END     "
-    kNTv2FlagBadEndPadding = 128,     // the end record's padding is not zero
+    kNTv2FlagNonPrintable = 1,     // a name or GS_TYPE held a byte outside printable ASCII
+    kNTv2FlagLowercaseGsType = 2,  // a lowercase letter in GS_TYPE was upper-cased
+    kNTv2FlagBadGsTypeChar = 4,    // GS_TYPE held another printable character
+    kNTv2FlagBlankParent = 8,      // a blank parent name was replaced by "NONE"
+    kNTv2FlagBlankName = 16,       // a sub-grid name is blank
+    kNTv2FlagNoEndRecord = 32,     // the end record is missing
+    kNTv2FlagBadEndKeyword = 64,   // the end record's keyword is not "END     "
+    kNTv2FlagBadEndPadding = 128,  // the end record's padding is not zero
 };
 
 enum class NTv2FileForm { Binary, Ascii };

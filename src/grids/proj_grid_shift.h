@@ -22,7 +22,7 @@ constexpr const char* kGda2020GridFile = "GDA2020_Australia.gsb";
 std::string gridShiftDefinition(bool agdShift, DatumId datum);
 
 class ProjGridShifter : public GridShifter {
-public:
+  public:
     // programFolder ends with a separator; PROJ looks for the grid files there only.
     explicit ProjGridShifter(std::string programFolder);
     ~ProjGridShifter() override;
@@ -34,7 +34,7 @@ public:
     bool applyGda2020GridShift(double latitude, double longitude, GeoPoint& out, DatumId from,
                                DatumId to, int& gridUsed) override;
 
-private:
+  private:
     bool shift(bool agdShift, double latitude, double longitude, GeoPoint& out, DatumId from,
                DatumId to, int& gridUsed);
     PJconsts* operationFor(const std::string& source, const std::string& target);

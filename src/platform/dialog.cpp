@@ -68,7 +68,9 @@ bool Dialog::onKey(DialogKey key) {
     return false;
 }
 
-void Dialog::onClose() { endDialog(IDCANCEL); }
+void Dialog::onClose() {
+    endDialog(IDCANCEL);
+}
 
 int Dialog::message(const std::string& text, MessageButtons buttons, MessageIcon icon,
                     const std::string& caption) {
@@ -123,8 +125,12 @@ bool Dialog::readIntInRange(int id, int low, int high, int& value) {
     return true;
 }
 
-std::string enterNumberMessage() { return "Enter a number."; }
-std::string enterIntegerMessage() { return "Enter an integer."; }
+std::string enterNumberMessage() {
+    return "Enter a number.";
+}
+std::string enterIntegerMessage() {
+    return "Enter an integer.";
+}
 
 std::string numberRangeMessage(double low, double high) {
     return "Enter a number between " + formatG15(low) + " and " + formatG15(high) + ".";
@@ -146,8 +152,10 @@ namespace {
 std::string trimmed(const std::string& text) {
     std::size_t b = 0;
     std::size_t e = text.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
+        --e;
     std::string t = text.substr(b, e - b);
     if (!t.empty() && t[0] == '+') {
         t.erase(0, 1);

@@ -15,7 +15,7 @@ namespace korimba {
 enum class DialogKey { Enter, Escape, Help };
 
 class Dialog {
-public:
+  public:
     Dialog(Platform& platform, DialogTemplate dialogTemplate);
     virtual ~Dialog();
     Dialog(const Dialog&) = delete;
@@ -64,7 +64,7 @@ public:
     bool readDoubleInRange(int id, double low, double high, double& value);
     bool readIntInRange(int id, int low, int high, int& value);
 
-private:
+  private:
     bool fail(int id, const std::string& text);
 
     Platform& platform_;

@@ -53,7 +53,7 @@ struct ControlTemplate {
 struct DialogTemplate {
     int id = 0;
     std::string caption;
-    int width = 0;   // client area, dialog units
+    int width = 0;  // client area, dialog units
     int height = 0;
     bool modeless = false;
     bool minimizeBox = false;

@@ -20,7 +20,7 @@ enum class ControlEvent { Clicked, TextChanged, SelectionChanged };
 // The on-screen (or scripted) form of one dialog. Changes made through it raise no
 // notifications; only the user's own edits reach Dialog::onCommand.
 class DialogView {
-public:
+  public:
     virtual ~DialogView() = default;
     virtual void setText(int id, const std::string& text) = 0;
     virtual std::string text(int id) const = 0;
@@ -69,7 +69,7 @@ struct LocalDate {
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     virtual std::unique_ptr<DialogView> createView(Dialog& dialog, const DialogTemplate& t) = 0;
     // Returns IDOK, IDCANCEL, IDYES or IDNO.

@@ -30,21 +30,25 @@
 
 #include "platform/dialog.h"
 
-static void initialiseIconResources() { Q_INIT_RESOURCE(icons); }
+static void initialiseIconResources() {
+    Q_INIT_RESOURCE(icons);
+}
 
 namespace korimba {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // The top-level window of a dialog: keys reach the dialog before any control, the close box and
 // the window menu go to the dialog too.
 class DialogWindow : public QDialog {
-public:
+  public:
     DialogWindow(Dialog& dialog, const DialogTemplate& t) : dialog_(dialog), template_(t) {}
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event))) {
             return true;
@@ -52,7 +56,8 @@ protected:
         return QDialog::eventFilter(watched, event);
     }
     void keyPressEvent(QKeyEvent* event) override {
-        if (!handleKey(event)) QDialog::keyPressEvent(event);
+        if (!handleKey(event))
+            QDialog::keyPressEvent(event);
     }
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
@@ -60,7 +65,8 @@ protected:
     }
     void reject() override { dialog_.onClose(); }
     void contextMenuEvent(QContextMenuEvent* event) override {
-        if (template_.windowMenu.empty()) return;
+        if (template_.windowMenu.empty())
+            return;
         QMenu menu(this);
         for (const auto& [id, text] : template_.windowMenu) {
             QAction* a = menu.addAction(qs(text));
@@ -71,13 +77,14 @@ protected:
         menu.exec(event->globalPos());
     }
 
-private:
+  private:
     bool handleKey(QKeyEvent* key) {
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             return dialog_.onKey(DialogKey::Enter);
         }
         if (key->key() == Qt::Key_Escape) {
-            if (!dialog_.onKey(DialogKey::Escape)) dialog_.onClose();
+            if (!dialog_.onKey(DialogKey::Escape))
+                dialog_.onClose();
             return true;
         }
         if (key->key() == Qt::Key_F1) {
@@ -91,7 +98,7 @@ private:
 
 // Windows marks the access key with "&"; Qt does the same, so texts pass as they are.
 class QtDialogView : public DialogView {
-public:
+  public:
     QtDialogView(Dialog& dialog, const DialogTemplate& t)
         : dialog_(dialog), template_(t), window_(new DialogWindow(dialog_, template_)) {
         QDialog* self = window_.get();
@@ -139,7 +146,8 @@ public:
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
             l->setText(t);
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            if (!icons_.count(id)) b->setText(t);
+            if (!icons_.count(id))
+                b->setText(t);
             names_[id] = text;
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
             g->setTitle(t);
@@ -151,16 +159,22 @@ public:
     }
     std::string text(int id) const override {
         QWidget* w = widget(id);
-        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
-        if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText().toStdString();
-        if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            return e->text().toStdString();
+        if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+            return p->toPlainText().toStdString();
+        if (auto* l = qobject_cast<QLabel*>(w))
+            return l->text().toStdString();
         if (qobject_cast<QAbstractButton*>(w)) {
             const auto it = names_.find(id);
             return it == names_.end() ? std::string() : it->second;
         }
-        if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title().toStdString();
-        if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText().toStdString();
-        if (auto* s = qobject_cast<QSpinBox*>(w)) return std::to_string(s->value());
+        if (auto* g = qobject_cast<QGroupBox*>(w))
+            return g->title().toStdString();
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            return c->currentText().toStdString();
+        if (auto* s = qobject_cast<QSpinBox*>(w))
+            return std::to_string(s->value());
         if (auto* list = qobject_cast<QListWidget*>(w)) {
             return list->currentItem() ? list->currentItem()->text().toStdString() : std::string();
         }
@@ -180,7 +194,8 @@ public:
         QWidget* w = widget(id);
         const QSignalBlocker block(w);
         QStringList list;
-        for (const std::string& s : items) list << qs(s);
+        for (const std::string& s : items)
+            list << qs(s);
         if (auto* c = qobject_cast<QComboBox*>(w)) {
             c->clear();
             c->addItems(list);
@@ -194,9 +209,11 @@ public:
         std::vector<std::string> out;
         QWidget* w = widget(id);
         if (auto* c = qobject_cast<QComboBox*>(w)) {
-            for (int i = 0; i < c->count(); ++i) out.push_back(c->itemText(i).toStdString());
+            for (int i = 0; i < c->count(); ++i)
+                out.push_back(c->itemText(i).toStdString());
         } else if (auto* l = qobject_cast<QListWidget*>(w)) {
-            for (int i = 0; i < l->count(); ++i) out.push_back(l->item(i)->text().toStdString());
+            for (int i = 0; i < l->count(); ++i)
+                out.push_back(l->item(i)->text().toStdString());
         }
         return out;
     }
@@ -211,8 +228,10 @@ public:
     }
     int selection(int id) const override {
         QWidget* w = widget(id);
-        if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentIndex();
-        if (auto* l = qobject_cast<QListWidget*>(w)) return l->currentRow();
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            return c->currentIndex();
+        if (auto* l = qobject_cast<QListWidget*>(w))
+            return l->currentRow();
         return -1;
     }
     void setEnabled(int id, bool on) override { widget(id)->setEnabled(on); }
@@ -229,7 +248,8 @@ public:
     int focus() const override {
         QWidget* f = window_->focusWidget();
         for (const auto& [id, w] : widgets_) {
-            if (w == f) return id;
+            if (w == f)
+                return id;
         }
         return 0;
     }
@@ -247,7 +267,8 @@ public:
     void setTopMost(bool on) override {
         const bool wasVisible = window_->isVisible();
         window_->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-        if (wasVisible) window_->show();
+        if (wasVisible)
+            window_->show();
     }
     bool topMost() const override {
         return window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
@@ -258,7 +279,7 @@ public:
     void hide() override { window_->hide(); }
     bool shown() const override { return window_->isVisible(); }
 
-private:
+  private:
     static int mulDiv(int a, int b, int c) {
         const long long p = static_cast<long long>(a) * b;
         return static_cast<int>((p >= 0 ? p + c / 2 : p - c / 2) / c);
@@ -288,8 +309,9 @@ private:
             case ControlKind::Picture: {
                 auto* l = new QLabel(self);
                 if (!c.icon.empty()) {
-                    l->setPixmap(QIcon(":/icons/" + qs(c.icon) + ".svg")
-                                     .pixmap(unitsToPixelsX(c.rect.width), unitsToPixelsY(c.rect.height)));
+                    l->setPixmap(
+                        QIcon(":/icons/" + qs(c.icon) + ".svg")
+                            .pixmap(unitsToPixelsX(c.rect.width), unitsToPixelsY(c.rect.height)));
                 }
                 w = l;
                 break;
@@ -299,7 +321,7 @@ private:
                 auto* e = new QLineEdit(text, self);
                 e->setReadOnly(c.kind == ControlKind::ReadOnlyEdit);
                 QObject::connect(e, &QLineEdit::textEdited, self,
-                        [this, id] { dialog_.onCommand(id, ControlEvent::TextChanged); });
+                                 [this, id] { dialog_.onCommand(id, ControlEvent::TextChanged); });
                 w = e;
                 break;
             }
@@ -311,25 +333,29 @@ private:
             }
             case ControlKind::DropDownList: {
                 auto* combo = new QComboBox(self);
-                for (const std::string& item : c.items) combo->addItem(qs(item));
+                for (const std::string& item : c.items)
+                    combo->addItem(qs(item));
                 combo->setCurrentIndex(-1);
-                QObject::connect(combo, &QComboBox::activated, self,
-                        [this, id] { dialog_.onCommand(id, ControlEvent::SelectionChanged); });
+                QObject::connect(combo, &QComboBox::activated, self, [this, id] {
+                    dialog_.onCommand(id, ControlEvent::SelectionChanged);
+                });
                 w = combo;
                 break;
             }
             case ControlKind::ListBox: {
                 auto* list = new QListWidget(self);
-                for (const std::string& item : c.items) list->addItem(qs(item));
-                QObject::connect(list, &QListWidget::itemSelectionChanged, self,
-                        [this, id] { dialog_.onCommand(id, ControlEvent::SelectionChanged); });
+                for (const std::string& item : c.items)
+                    list->addItem(qs(item));
+                QObject::connect(list, &QListWidget::itemSelectionChanged, self, [this, id] {
+                    dialog_.onCommand(id, ControlEvent::SelectionChanged);
+                });
                 w = list;
                 break;
             }
             case ControlKind::CheckBox: {
                 auto* box = new QCheckBox(text, self);
                 QObject::connect(box, &QCheckBox::clicked, self,
-                        [this, id] { dialog_.onCommand(id, ControlEvent::Clicked); });
+                                 [this, id] { dialog_.onCommand(id, ControlEvent::Clicked); });
                 w = box;
                 break;
             }
@@ -340,7 +366,8 @@ private:
                 b->setDefault(c.kind == ControlKind::DefaultButton);
                 if (!c.icon.empty()) {
                     b->setIcon(QIcon(":/icons/" + qs(c.icon) + ".svg"));
-                    const int side = std::min(unitsToPixelsX(c.rect.width), unitsToPixelsY(c.rect.height)) - 6;
+                    const int side =
+                        std::min(unitsToPixelsX(c.rect.width), unitsToPixelsY(c.rect.height)) - 6;
                     b->setIconSize(QSize(side, side));
                     b->setAccessibleName(text);
                     icons_[id] = true;
@@ -349,7 +376,7 @@ private:
                 }
                 names_[id] = c.text;
                 QObject::connect(b, &QPushButton::clicked, self,
-                        [this, id] { dialog_.onCommand(id, ControlEvent::Clicked); });
+                                 [this, id] { dialog_.onCommand(id, ControlEvent::Clicked); });
                 w = b;
                 break;
             }
@@ -360,7 +387,7 @@ private:
                 auto* s = new QSpinBox(self);
                 s->setRange(-1000000, 1000000);
                 QObject::connect(s, &QSpinBox::valueChanged, self,
-                        [this, id] { dialog_.onCommand(id, ControlEvent::TextChanged); });
+                                 [this, id] { dialog_.onCommand(id, ControlEvent::TextChanged); });
                 w = s;
                 break;
             }
@@ -395,18 +422,25 @@ private:
 
 QMessageBox::Icon qtIcon(MessageIcon icon) {
     switch (icon) {
-        case MessageIcon::Information: return QMessageBox::Information;
-        case MessageIcon::Warning: return QMessageBox::Warning;
-        case MessageIcon::Error: return QMessageBox::Critical;
-        case MessageIcon::Question: return QMessageBox::Question;
-        case MessageIcon::None: break;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
 
 }  // namespace
 
-QtPlatform::QtPlatform() { initialiseIconResources(); }
+QtPlatform::QtPlatform() {
+    initialiseIconResources();
+}
 
 std::unique_ptr<DialogView> QtPlatform::createView(Dialog& dialog, const DialogTemplate& t) {
     return std::make_unique<QtDialogView>(dialog, t);
@@ -428,10 +462,14 @@ int QtPlatform::messageBox(const std::string& text, const std::string& caption,
             break;
     }
     switch (box.exec()) {
-        case QMessageBox::Ok: return IDOK;
-        case QMessageBox::Yes: return IDYES;
-        case QMessageBox::No: return IDNO;
-        default: return buttons == MessageButtons::YesNo ? IDNO : IDCANCEL;
+        case QMessageBox::Ok:
+            return IDOK;
+        case QMessageBox::Yes:
+            return IDYES;
+        case QMessageBox::No:
+            return IDNO;
+        default:
+            return buttons == MessageButtons::YesNo ? IDNO : IDCANCEL;
     }
 }
 
@@ -440,17 +478,21 @@ std::string qtFilterString(const std::string& windowsFilter) {
     for (const FileFilter& f : parseFileFilter(windowsFilter)) {
         std::string name = f.name;
         const std::size_t paren = name.find(" (");
-        if (paren != std::string::npos) name.erase(paren);
+        if (paren != std::string::npos)
+            name.erase(paren);
         std::string patterns;
         std::size_t start = 0;
         while (start <= f.patterns.size()) {
             const std::size_t semi = std::min(f.patterns.find(';', start), f.patterns.size());
             std::string p = f.patterns.substr(start, semi - start);
-            if (p == "*.*") p = "*";  // every file, with or without an extension
-            if (!p.empty()) patterns += (patterns.empty() ? "" : " ") + p;
+            if (p == "*.*")
+                p = "*";  // every file, with or without an extension
+            if (!p.empty())
+                patterns += (patterns.empty() ? "" : " ") + p;
             start = semi + 1;
         }
-        if (!out.empty()) out += ";;";
+        if (!out.empty())
+            out += ";;";
         out += name + " (" + patterns + ")";
     }
     return out;
@@ -462,9 +504,12 @@ std::optional<std::string> runFileDialog(const FileDialogRequest& r, bool save) 
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(qs(qtFilterString(r.filter)));
-    if (!r.defaultExtension.empty()) dialog.setDefaultSuffix(qs(r.defaultExtension));
-    if (!r.suggestedName.empty()) dialog.selectFile(qs(r.suggestedName));
-    if (save && !r.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!r.defaultExtension.empty())
+        dialog.setDefaultSuffix(qs(r.defaultExtension));
+    if (!r.suggestedName.empty())
+        dialog.selectFile(qs(r.suggestedName));
+    if (save && !r.overwritePrompt)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -496,11 +541,17 @@ bool QtPlatform::openDocument(const std::string& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path)));
 }
 
-std::string QtPlatform::temporaryFolder() { return QDir::tempPath().toStdString() + "/"; }
+std::string QtPlatform::temporaryFolder() {
+    return QDir::tempPath().toStdString() + "/";
+}
 
-void QtPlatform::beginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+void QtPlatform::beginWaitCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
 
-void QtPlatform::endWaitCursor() { QApplication::restoreOverrideCursor(); }
+void QtPlatform::endWaitCursor() {
+    QApplication::restoreOverrideCursor();
+}
 
 std::string QtPlatform::executablePath() {
     return QCoreApplication::applicationFilePath().toStdString();

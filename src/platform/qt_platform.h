@@ -8,7 +8,7 @@
 namespace korimba {
 
 class QtPlatform : public Platform {
-public:
+  public:
     QtPlatform();
     std::unique_ptr<DialogView> createView(Dialog& dialog, const DialogTemplate& t) override;
     int messageBox(const std::string& text, const std::string& caption, MessageButtons buttons,

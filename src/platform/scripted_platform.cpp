@@ -88,7 +88,9 @@ void ScriptedDialogView::key(DialogKey k) {
     }
 }
 
-void ScriptedDialogView::closeBox() { dialog_.onClose(); }
+void ScriptedDialogView::closeBox() {
+    dialog_.onClose();
+}
 
 bool ScriptedDialogView::windowMenu(int commandId) {
     for (const auto& item : template_.windowMenu) {
@@ -121,26 +123,50 @@ std::string ScriptedDialogView::text(int id) const {
     return c.text;
 }
 
-void ScriptedDialogView::setChecked(int id, bool checked) { at(id).checked = checked; }
-bool ScriptedDialogView::checked(int id) const { return at(id).checked; }
+void ScriptedDialogView::setChecked(int id, bool checked) {
+    at(id).checked = checked;
+}
+bool ScriptedDialogView::checked(int id) const {
+    return at(id).checked;
+}
 void ScriptedDialogView::setItems(int id, const std::vector<std::string>& items) {
     at(id).items = items;
     at(id).selection = -1;
 }
-std::vector<std::string> ScriptedDialogView::items(int id) const { return at(id).items; }
+std::vector<std::string> ScriptedDialogView::items(int id) const {
+    return at(id).items;
+}
 void ScriptedDialogView::setSelection(int id, int index) {
     Control& c = at(id);
     c.selection = (index >= 0 && index < static_cast<int>(c.items.size())) ? index : -1;
 }
-int ScriptedDialogView::selection(int id) const { return at(id).selection; }
-void ScriptedDialogView::setEnabled(int id, bool enabled) { at(id).enabled = enabled; }
-bool ScriptedDialogView::enabled(int id) const { return at(id).enabled; }
-void ScriptedDialogView::setVisible(int id, bool visible) { at(id).visible = visible; }
-bool ScriptedDialogView::visible(int id) const { return at(id).visible; }
-void ScriptedDialogView::moveControl(int id, const Rect& pixels) { at(id).rect = pixels; }
-Rect ScriptedDialogView::controlRect(int id) const { return at(id).rect; }
-int ScriptedDialogView::unitsToPixelsX(int units) const { return mulDiv(units, kBaseWidth, 4); }
-int ScriptedDialogView::unitsToPixelsY(int units) const { return mulDiv(units, kBaseHeight, 8); }
+int ScriptedDialogView::selection(int id) const {
+    return at(id).selection;
+}
+void ScriptedDialogView::setEnabled(int id, bool enabled) {
+    at(id).enabled = enabled;
+}
+bool ScriptedDialogView::enabled(int id) const {
+    return at(id).enabled;
+}
+void ScriptedDialogView::setVisible(int id, bool visible) {
+    at(id).visible = visible;
+}
+bool ScriptedDialogView::visible(int id) const {
+    return at(id).visible;
+}
+void ScriptedDialogView::moveControl(int id, const Rect& pixels) {
+    at(id).rect = pixels;
+}
+Rect ScriptedDialogView::controlRect(int id) const {
+    return at(id).rect;
+}
+int ScriptedDialogView::unitsToPixelsX(int units) const {
+    return mulDiv(units, kBaseWidth, 4);
+}
+int ScriptedDialogView::unitsToPixelsY(int units) const {
+    return mulDiv(units, kBaseHeight, 8);
+}
 
 int ScriptedDialogView::runModal() {
     shown_ = true;

@@ -15,7 +15,7 @@
 namespace korimba {
 
 class ScriptedDialogView : public DialogView {
-public:
+  public:
     ScriptedDialogView(Dialog& dialog, const DialogTemplate& t);
 
     // What the user does. Each returns false (and does nothing) when the control is disabled or
@@ -64,7 +64,7 @@ public:
     // Scripts run by runModal, in order, until one ends the dialog.
     std::deque<std::function<void(ScriptedDialogView&)>> script;
 
-private:
+  private:
     struct Control {
         ControlKind kind;
         std::string text;
@@ -98,7 +98,7 @@ struct ShownMessage {
 };
 
 class ScriptedPlatform : public Platform {
-public:
+  public:
     // What to do when a dialog with this id opens modally (appended to its view's script).
     void onOpen(int dialogId, std::function<void(ScriptedDialogView&)> action);
 
@@ -133,7 +133,7 @@ public:
     std::string executablePath() override { return executable; }
     LocalDate today() override { return date; }
 
-private:
+  private:
     std::map<int, std::vector<std::function<void(ScriptedDialogView&)>>> pending_;
     std::map<int, ScriptedDialogView*> views_;
 };

@@ -35,7 +35,8 @@ TEST(KorimbaExecutable, StartsWritesItsSettingsAndCloses) {
         std::stringstream text;
         text << in.rdbuf();
         written = text.str().find("ToHeightType=0") != std::string::npos;
-        if (!written) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!written)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ::kill(pid, SIGTERM);
     int status = 0;

@@ -16,7 +16,7 @@ using namespace mw;
 
 // The main window on the scripted platform: no display, every message recorded.
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     void open() {
         window = std::make_unique<CKorimbaDlg>(platform, store, geoid, nullptr);
         window->create();
@@ -31,7 +31,8 @@ protected:
     }
     std::vector<std::string> messageTexts() const {
         std::vector<std::string> out;
-        for (const ShownMessage& m : platform.messages) out.push_back(m.text);
+        for (const ShownMessage& m : platform.messages)
+            out.push_back(m.text);
         return out;
     }
     // Converts with the Enter key, as a user would.
@@ -41,7 +42,8 @@ protected:
     ScriptedPlatform platform;
     MemorySettingsStore store;
     GeoidGrids geoid{folder.path(), [this](const std::string& m) {
-                         platform.messageBox(m, "Korimba", MessageButtons::Ok, MessageIcon::Warning);
+                         platform.messageBox(m, "Korimba", MessageButtons::Ok,
+                                             MessageIcon::Warning);
                      }};
     std::unique_ptr<CKorimbaDlg> window;
     ScriptedDialogView* v = nullptr;
@@ -65,7 +67,8 @@ TEST_F(MainWindowTest, FirstRunWithAnEmptyStore) {
     EXPECT_EQ(text(kInEastDigits), "000");
     EXPECT_EQ(text(kZoneText), "Zone 56H");
     // The input latitude and longitude derived from the saved easting and northing.
-    const GeoPoint p = gridToGeo(makeProjection(DatumId::GDA94, 56, true, 8, {}, 1), 300000, 6300000);
+    const GeoPoint p =
+        gridToGeo(makeProjection(DatumId::GDA94, 56, true, 8, {}, 1), 300000, 6300000);
     EXPECT_EQ(text(kInDdLat), formatG15(roundDecimals(p.latitude, 7)));
     EXPECT_EQ(text(kInDdLon), formatG15(roundDecimals(p.longitude, 7)));
     EXPECT_EQ(text(kInDmsLatDeg), "-33");
@@ -94,12 +97,14 @@ TEST_F(MainWindowTest, ConvertsEastingNorthingToWgs84WithTwoDecimals) {
     enter();
     ASSERT_TRUE(platform.messages.empty()) << platform.messages[0].text;
     // The core on its own, at the epoch of the scripted platform's date.
-    const GeoPoint p = gridToGeo(makeProjection(DatumId::GDA94, 56, true, 8, {}, 1), 300000, 6300000);
+    const GeoPoint p =
+        gridToGeo(makeProjection(DatumId::GDA94, 56, true, 8, {}, 1), 300000, 6300000);
     const double epoch = 2026 + 364 / 365.0;
     const GeoPoint w = gda94ToWgs84(p.latitude, p.longitude, epoch, kItrf2000);
     EXPECT_EQ(text(kOutDdLat), formatG15(roundDecimals(w.latitude, 7)));
     EXPECT_EQ(text(kOutDdLon), formatG15(roundDecimals(w.longitude, 7)));
-    const GridPoint g = geoToGrid(makeProjection(DatumId::WGS84, 56, true, 8, {}, 1), w.longitude, w.latitude);
+    const GridPoint g =
+        geoToGrid(makeProjection(DatumId::WGS84, 56, true, 8, {}, 1), w.longitude, w.latitude);
     EXPECT_EQ(text(kOutEasting), formatG15(roundDecimals(g.easting, 2)));
     EXPECT_EQ(window->state().outputEastNorthDecimals, 2);  // time-dependent pair
     const DegreesParts dms = splitDegrees(w.latitude, true);
@@ -109,7 +114,8 @@ TEST_F(MainWindowTest, ConvertsEastingNorthingToWgs84WithTwoDecimals) {
     EXPECT_TRUE(v->enabled(kOutDdLat));
     EXPECT_TRUE(v->enabled(kShowInViewer));
     EXPECT_FALSE(v->enabled(kRemovePoint));  // no polyline point yet
-    EXPECT_EQ(conversionDescription(window->state()), "GDA94 East/North --> WGS84 Lat/Lon DD (Zone 56)");
+    EXPECT_EQ(conversionDescription(window->state()),
+              "GDA94 East/North --> WGS84 Lat/Lon DD (Zone 56)");
 }
 
 TEST_F(MainWindowTest, EverySourceTypeConvertsTheSamePosition) {
@@ -121,9 +127,18 @@ TEST_F(MainWindowTest, EverySourceTypeConvertsTheSamePosition) {
         std::vector<std::pair<int, std::string>> fields;
     };
     const Case cases[] = {
-        {1, {{kInDmsLatDeg, "-33"}, {kInDmsLatMin, "52"}, {kInDmsLatSec, "12"},
-             {kInDmsLonDeg, "151"}, {kInDmsLonMin, "12"}, {kInDmsLonSec, "36"}}},
-        {2, {{kInDmLatDeg, "-33"}, {kInDmLatMin, "52.2"}, {kInDmLonDeg, "151"}, {kInDmLonMin, "12.6"}}},
+        {1,
+         {{kInDmsLatDeg, "-33"},
+          {kInDmsLatMin, "52"},
+          {kInDmsLatSec, "12"},
+          {kInDmsLonDeg, "151"},
+          {kInDmsLonMin, "12"},
+          {kInDmsLonSec, "36"}}},
+        {2,
+         {{kInDmLatDeg, "-33"},
+          {kInDmLatMin, "52.2"},
+          {kInDmLonDeg, "151"},
+          {kInDmLonMin, "12.6"}}},
         {3, {{kInDdLat, "-33.87"}, {kInDdLon, "151.21"}}},
     };
     const GeoPoint expected = gda94ToGda2020(-33.87, 151.21);
@@ -140,6 +155,18 @@ TEST_F(MainWindowTest, EverySourceTypeConvertsTheSamePosition) {
         EXPECT_NEAR(parse(text(kInDdLat)), -33.87, 1e-9);
     }
     EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(MainWindowTest, OutOfRangeLongitudeConvertsAsTypedThenShowsZero) {
+    store.setInt(settings::kAutoComputeZone, 0);
+    open();
+    ASSERT_TRUE(v->choose(kInCoordType, 3));
+    ASSERT_TRUE(v->choose(kOutCoordType, 3));
+    v->type(kInDdLat, "-33.8");
+    v->type(kInDdLon, "200");
+    enter();
+    EXPECT_EQ(text(kInDdLon), "0");
+    EXPECT_EQ(text(kOutDdLon), "200");  // GDA94 to GDA94 outside the region: unchanged
 }
 
 TEST_F(MainWindowTest, AutoZoneFollowsTheTypedLongitude) {
@@ -175,7 +202,8 @@ TEST_F(MainWindowTest, FieldChecksShowTheirMessageAndFocusTheField) {
         SCOPED_TRACE(c.message);
         platform.messages.clear();
         store = MemorySettingsStore();
-        if (c.field == kIsgSubZone) store.setInt(settings::kFromDatum, static_cast<int>(DatumId::ISG));
+        if (c.field == kIsgSubZone)
+            store.setInt(settings::kFromDatum, static_cast<int>(DatumId::ISG));
         open();
         ASSERT_TRUE(v->choose(kInCoordType, c.type));
         v->setText(c.field, c.value);  // typed into a field whose edits run no command
@@ -256,8 +284,10 @@ TEST_F(MainWindowTest, HemisphereWarningThenConversion) {
 TEST_F(MainWindowTest, HeightRowsAndHeightConversion) {
     // A geoid file of N = 22.5 m beside the program.
     testing::TestGridFile f;
-    f.subGrids.push_back(testing::subGridDegrees("AUSG", "NONE", -45, -10, 110, 155, 1, 1,
-                                                 [](int, int) { return std::array<float, 4>{22.5f, 0, 0, 0}; }));
+    f.subGrids.push_back(
+        testing::subGridDegrees("AUSG", "NONE", -45, -10, 110, 155, 1, 1, [](int, int) {
+            return std::array<float, 4>{22.5f, 0, 0, 0};
+        }));
     testing::writeBytes(folder.file("AUSGeoid2020.gsb"), testing::ntv2Bytes(f));
     store.setInt(settings::kShowHeightFields, 1);
     store.setInt(settings::kEastNorthDecPlaces, 1);
@@ -274,7 +304,8 @@ TEST_F(MainWindowTest, HeightRowsAndHeightConversion) {
     // Without the file: the message, and the height passes through.
     std::remove(folder.file("AUSGeoid2020.gsb").c_str());
     enter();
-    ASSERT_EQ(messageTexts(), std::vector<std::string>{folder.path() + "AUSGeoid2020.gsb does not exist"});
+    ASSERT_EQ(messageTexts(),
+              std::vector<std::string>{folder.path() + "AUSGeoid2020.gsb does not exist"});
     EXPECT_EQ(text(kOutHeight), "100");
     // WGS84 on either side hides the rows.
     ASSERT_TRUE(v->choose(kOutputDatum, 8));
@@ -332,7 +363,8 @@ TEST_F(MainWindowTest, SwapReadsTheInputAsTheOtherDatum) {
     EXPECT_EQ(text(kOutCoordType), "Easting and Northing");
     EXPECT_TRUE(v->enabled(kInDdLat));
     EXPECT_FALSE(v->enabled(kInEasting));
-    const GeoPoint p = gridToGeo(makeProjection(DatumId::WGS84, 56, true, 8, {}, 1), 300000, 6300000);
+    const GeoPoint p =
+        gridToGeo(makeProjection(DatumId::WGS84, 56, true, 8, {}, 1), 300000, 6300000);
     EXPECT_EQ(text(kInDdLat), formatG15(roundDecimals(p.latitude, 7)));
     EXPECT_EQ(text(kOutDdLat), outputLat);  // the output panel keeps its values
     EXPECT_EQ(store.getInt(settings::kFromDatum), 8);
@@ -375,14 +407,31 @@ TEST_F(MainWindowTest, PasteByInputType) {
     const Case cases[] = {
         {0, "334567.5 6250000 12", {{kInEasting, "334567.5"}, {kInNorthing, "6250000"}}},
         {0, "12abc\t34", {{kInEasting, "12"}, {kInNorthing, "34"}}},
-        {1, "-33 52 4.1, 151 12 30",
-         {{kInDmsLatDeg, "-33"}, {kInDmsLatMin, "52"}, {kInDmsLatSec, "4.1"},
-          {kInDmsLonDeg, "151"}, {kInDmsLonMin, "12"}, {kInDmsLonSec, "30"}}},
-        {1, "-33\xC2\xB0" "52'4.1\",151\xC2\xB0" "12\xE2\x80\xB2" "30\xE2\x80\xB3",
-         {{kInDmsLatDeg, "-33"}, {kInDmsLatMin, "52"}, {kInDmsLatSec, "4.1"},
-          {kInDmsLonDeg, "151"}, {kInDmsLonMin, "12"}, {kInDmsLonSec, "30"}}},
-        {2, "-0 30.5, 151 12.25", {{kInDmLatDeg, "-0"}, {kInDmLatMin, "30.5"}, {kInDmLonDeg, "151"},
-                                   {kInDmLonMin, "12.25"}}},
+        {1,
+         "-33 52 4.1, 151 12 30",
+         {{kInDmsLatDeg, "-33"},
+          {kInDmsLatMin, "52"},
+          {kInDmsLatSec, "4.1"},
+          {kInDmsLonDeg, "151"},
+          {kInDmsLonMin, "12"},
+          {kInDmsLonSec, "30"}}},
+        {1,
+         "-33\xC2\xB0"
+         "52'4.1\",151\xC2\xB0"
+         "12\xE2\x80\xB2"
+         "30\xE2\x80\xB3",
+         {{kInDmsLatDeg, "-33"},
+          {kInDmsLatMin, "52"},
+          {kInDmsLatSec, "4.1"},
+          {kInDmsLonDeg, "151"},
+          {kInDmsLonMin, "12"},
+          {kInDmsLonSec, "30"}}},
+        {2,
+         "-0 30.5, 151 12.25",
+         {{kInDmLatDeg, "-0"},
+          {kInDmLatMin, "30.5"},
+          {kInDmLonDeg, "151"},
+          {kInDmLonMin, "12.25"}}},
         // The first value is always the latitude, checked only by the next command.
         {3, "151.2,-33.8", {{kInDdLat, "151.2"}, {kInDdLon, "-33.8"}}},
     };
@@ -513,9 +562,9 @@ TEST(MainWindowSteps, BandLettersGridDigitsAndDescription) {
     for (auto [lat, letter] : bands) {
         EXPECT_EQ(latitudeBandLetter(lat), letter) << lat;
     }
-    const std::pair<double, const char*> digits[] = {{334567, "346"}, {300000, "000"},
-                                                     {6249949.9, "499"}, {6249950, "500"}, {99950, "000"},
-                                                     {-1250, "-12"}};
+    const std::pair<double, const char*> digits[] = {{334567, "346"},    {300000, "000"},
+                                                     {6249949.9, "499"}, {6249950, "500"},
+                                                     {99950, "000"},     {-1250, "-12"}};
     for (auto [metres, text] : digits) {
         EXPECT_EQ(gridRefDigits(metres), text) << metres;
     }

@@ -26,11 +26,16 @@ TEST(SettingsTable, NamesSectionsAndDefaults) {
         const char* textDefault;
     };
     const Case cases[] = {
-        {settings::kFromDatum, 2, ""},       {settings::kInputZone, 56, ""},
-        {settings::kSouthernHemisphere, 1, ""}, {settings::kExpandedMode, 1, ""},
-        {settings::kLatLonDecPlaces, 7, ""}, {settings::kAutoComputeZone, 1, ""},
-        {settings::kAngZone, 8, ""},         {settings::kFromXS, 0, "300000"},
-        {settings::kFromYS, 0, "6300000"},   {settings::kAngM, 0, "0"},
+        {settings::kFromDatum, 2, ""},
+        {settings::kInputZone, 56, ""},
+        {settings::kSouthernHemisphere, 1, ""},
+        {settings::kExpandedMode, 1, ""},
+        {settings::kLatLonDecPlaces, 7, ""},
+        {settings::kAutoComputeZone, 1, ""},
+        {settings::kAngZone, 8, ""},
+        {settings::kFromXS, 0, "300000"},
+        {settings::kFromYS, 0, "6300000"},
+        {settings::kAngM, 0, "0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.setting.intDefault, c.intDefault) << c.setting.name;
@@ -46,8 +51,8 @@ TEST(SettingsNumbers, FixedFormatAndPrefixRuleIgnoreTheLocale) {
     EXPECT_EQ(formatFixed6(-12.3456789), "-12.345679");
     EXPECT_EQ(formatFixed6(0.0), "0.000000");
     const std::pair<const char*, double> cases[] = {
-        {"12.5abc", 12.5}, {"abc", 0.0},  {"  -7.25", -7.25}, {"+3", 3.0}, {"1e3x", 1000.0},
-        {"", 0.0},         {"-", 0.0},    {".5", 0.5},        {"12,5", 12.0},
+        {"12.5abc", 12.5}, {"abc", 0.0}, {"  -7.25", -7.25}, {"+3", 3.0},    {"1e3x", 1000.0},
+        {"", 0.0},         {"-", 0.0},   {".5", 0.5},        {"12,5", 12.0},
     };
     for (auto [text, value] : cases) {
         EXPECT_EQ(parseNumberPrefix(text), value) << '"' << text << '"';

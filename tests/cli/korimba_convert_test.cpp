@@ -33,7 +33,7 @@ std::string readAll(const std::string& path) {
 
 // Runs korimba-convert (or a copy of it) with arguments and standard input.
 ProgramRun run(const std::string& args, const std::string& input,
-        const std::string& program = KORIMBA_CONVERT_PATH) {
+               const std::string& program = KORIMBA_CONVERT_PATH) {
     TempFolder dir;
     testing::writeText(dir.file("in"), input);
     const std::string command = "'" + program + "' " + args + " < '" + dir.file("in") + "' > '" +
@@ -57,7 +57,8 @@ std::vector<double> numbers(const std::string& line) {
     std::string token;
     std::stringstream s(line);
     while (s >> token) {
-        if (!token.empty() && token.back() == ',') token.pop_back();
+        if (!token.empty() && token.back() == ',')
+            token.pop_back();
         out.push_back(parseDecimal(token));
     }
     return out;
@@ -77,19 +78,20 @@ TEST(KorimbaConvert, EastingNorthingToDecimalDegreesMatchesTheCore) {
     std::snprintf(line, sizeof line, "%.9f %.9f\n", expected.y, expected.x);
     std::string text = line;
     for (char& c : text) {
-        if (c == ',') c = '.';  // the tests run under a decimal-comma locale
+        if (c == ',')
+            c = '.';  // the tests run under a decimal-comma locale
     }
     EXPECT_EQ(r.out, text);
 }
 
 TEST(KorimbaConvert, BadLinesKeepTheirPlaceAndTheRestConverts) {
-    const std::string input =
-        "300000 6300000\n# a comment\n\nabc def\n1 2 3\n300000,6300000\n  \n";
+    const std::string input = "300000 6300000\n# a comment\n\nabc def\n1 2 3\n300000,6300000\n  \n";
     const ProgramRun r = run("--from gda94 --to gda2020", input);
     EXPECT_EQ(r.status, 1);
     std::vector<std::string> lines;
     std::stringstream s(r.out);
-    for (std::string l; std::getline(s, l);) lines.push_back(l);
+    for (std::string l; std::getline(s, l);)
+        lines.push_back(l);
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[1], "# a comment");
     EXPECT_EQ(lines[2], "");
@@ -171,41 +173,49 @@ TEST(KorimbaConvert, HeightsThroughTheGeoidBesideTheProgram) {
     const std::string program = dir.file("korimba-convert");
     std::filesystem::copy_file(KORIMBA_CONVERT_PATH, program);
     testing::TestGridFile f;
-    f.subGrids.push_back(testing::subGridDegrees("AUSG", "NONE", -45, -10, 110, 155, 1, 1,
-                                                 [](int, int) { return std::array<float, 4>{22.5f, 0, 0, 0}; }));
+    f.subGrids.push_back(
+        testing::subGridDegrees("AUSG", "NONE", -45, -10, 110, 155, 1, 1, [](int, int) {
+            return std::array<float, 4>{22.5f, 0, 0, 0};
+        }));
     testing::writeBytes(dir.file("AUSGeoid2020.gsb"), testing::ntv2Bytes(f));
-    const ProgramRun r = run("--from GDA2020 --to GDA2020 --in dd --out dd --height-in ellipsoid --height-out ahd",
-                      "-33.8 151.2 100\n-30 140, 50.25\n", program);
+    const ProgramRun r =
+        run("--from GDA2020 --to GDA2020 --in dd --out dd --height-in ellipsoid --height-out ahd",
+            "-33.8 151.2 100\n-30 140, 50.25\n", program);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "-33.800000000 151.200000000 77.500\n-30.000000000 140.000000000 27.750\n");
     EXPECT_EQ(r.err, "");
 
     // Without the file: the message once, and heights pass through.
-    const ProgramRun missing = run("--from GDA94 --to GDA94 --in dms --out dms --height-in ahd --height-out ellipsoid",
-                            "-33 0 0, 151 0 0, 10\n-34 0 0, 151 0 0 20\n", program);
+    const ProgramRun missing =
+        run("--from GDA94 --to GDA94 --in dms --out dms --height-in ahd --height-out ellipsoid",
+            "-33 0 0, 151 0 0, 10\n-34 0 0, 151 0 0 20\n", program);
     EXPECT_EQ(missing.status, 0);
-    EXPECT_EQ(missing.out, "-33 0 0.00000, 151 0 0.00000, 10.000\n-34 0 0.00000, 151 0 0.00000, 20.000\n");
+    EXPECT_EQ(missing.out,
+              "-33 0 0.00000, 151 0 0.00000, 10.000\n-34 0 0.00000, 151 0 0.00000, 20.000\n");
     EXPECT_EQ(missing.err, "korimba-convert: " + dir.path() + "AUSGeoid09.gsb does not exist\n");
 }
 
 // Every datum pair and every type pair runs and writes one line per point.
 TEST(KorimbaConvert, EveryDatumPairAndType) {
-    const char* const datums[] = {"AGD66", "AGD84", "GDA94", "GDA2020", "ANG", "ISG", "NZGD49", "NZGD2000", "WGS84"};
+    const char* const datums[] = {"AGD66", "AGD84",  "GDA94",    "GDA2020", "ANG",
+                                  "ISG",   "NZGD49", "NZGD2000", "WGS84"};
     for (const char* from : datums) {
         for (const char* to : datums) {
-            const ProgramRun r = run(std::string("--from ") + from + " --to " + to + " --in dd --out en",
-                              "-33.8 151.2\n");
+            const ProgramRun r =
+                run(std::string("--from ") + from + " --to " + to + " --in dd --out en",
+                    "-33.8 151.2\n");
             EXPECT_EQ(r.status, 0) << from << " " << to << r.err;
             EXPECT_EQ(numbers(r.out).size(), 2u) << from << " " << to << r.out;
         }
     }
     for (const char* in : {"en", "dms", "dm", "dd"}) {
         for (const char* out : {"en", "dms", "dm", "dd"}) {
-            const std::string input = std::string(in) == "en" ? "334567 6250000\n"
+            const std::string input = std::string(in) == "en"   ? "334567 6250000\n"
                                       : std::string(in) == "dd" ? "-33.8 151.2\n"
                                       : std::string(in) == "dm" ? "-33 48, 151 12\n"
                                                                 : "-33 48 0, 151 12 0\n";
-            const ProgramRun r = run(std::string("--from GDA94 --to WGS84 --in ") + in + " --out " + out, input);
+            const ProgramRun r =
+                run(std::string("--from GDA94 --to WGS84 --in ") + in + " --out " + out, input);
             EXPECT_EQ(r.status, 0) << in << " " << out << r.err;
             EXPECT_EQ(r.out.find('*'), std::string::npos) << r.out;
         }

@@ -95,7 +95,8 @@ TEST(NewZealandMapGrid, GeoToGridUsesTheMagnitudeOfTheLatitude) {
 // up here. Over the mainland the two agree to a tenth of a millimetre forward; PROJ's inverse
 // iterates to convergence where ours takes two Newton steps, which stays within 1e-9 degrees.
 TEST(NewZealandMapGrid, AgreesWithProjOverNewZealand) {
-    testing::ProjOperation nzmg("+proj=nzmg +lat_0=-41 +lon_0=173 +x_0=2510000 +y_0=6023150 +ellps=intl");
+    testing::ProjOperation nzmg(
+        "+proj=nzmg +lat_0=-41 +lon_0=173 +x_0=2510000 +y_0=6023150 +ellps=intl");
     ASSERT_TRUE(nzmg.valid());
     for (double lat = -47.0; lat <= -34.5; lat += 0.5) {
         for (double lon = 166.5; lon <= 178.5; lon += 0.5) {

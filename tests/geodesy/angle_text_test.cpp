@@ -14,15 +14,11 @@ TEST(SplitDegrees, SignsRangesAndParts) {
         double seconds;
     };
     const Case cases[] = {
-        {-33.5, true, "-33", 30, 0.0},
-        {-0.5, true, "-0", 30, 0.0},
-        {0.5, true, "0", 30, 0.0},
-        {95.0, true, "0", 0, 0.0},     // beyond a latitude
-        {-200.0, false, "-0", 0, 0.0}, // beyond a longitude, still negative
-        {95.0, false, "95", 0, 0.0},
-        {151.21, false, "151", 12, 36.0},
-        {-90.0, true, "-90", 0, 0.0},
-        {0.0, true, "0", 0, 0.0},
+        {-33.5, true, "-33", 30, 0.0}, {-0.5, true, "-0", 30, 0.0},
+        {0.5, true, "0", 30, 0.0},     {95.0, true, "0", 0, 0.0},  // beyond a latitude
+        {-200.0, false, "-0", 0, 0.0},  // beyond a longitude, still negative
+        {95.0, false, "95", 0, 0.0},   {151.21, false, "151", 12, 36.0},
+        {-90.0, true, "-90", 0, 0.0},  {0.0, true, "0", 0, 0.0},
     };
     for (const Case& c : cases) {
         const DegreesParts p = splitDegrees(c.value, c.isLatitude);
@@ -59,9 +55,9 @@ TEST(AngleTexts, PartsToDegrees) {
         double expected;
     };
     const Case dms[] = {
-        {"-0", 30, 0.0, -0.5},    {"  -33", 30, 0.0, -33.5}, {"151", 12, 36.0, 151.21},
-        {"+12", 0, 36.0, 12.01},  {"abc", 30, 0.0, 0.5},      {"-", 30, 0.0, -0.5},
-        {"\t-5x", 6, 0.0, -5.1},  {"", 0, 0.0, 0.0},
+        {"-0", 30, 0.0, -0.5},   {"  -33", 30, 0.0, -33.5}, {"151", 12, 36.0, 151.21},
+        {"+12", 0, 36.0, 12.01}, {"abc", 30, 0.0, 0.5},     {"-", 30, 0.0, -0.5},
+        {"\t-5x", 6, 0.0, -5.1}, {"", 0, 0.0, 0.0},
     };
     for (const Case& c : dms) {
         EXPECT_NEAR(dmsToDegrees(c.degrees, c.minutes, c.seconds), c.expected, 1e-12)
@@ -87,8 +83,14 @@ TEST(RoundDecimals, HalvesAwayFromZero) {
         double expected;
     };
     const Case cases[] = {
-        {2.5, 0, 3.0},        {-2.5, 0, -3.0},        {0.125, 2, 0.13},   {-0.125, 2, -0.13},
-        {273741.2974, 3, 273741.297}, {1.23456789, 5, 1.23457}, {0.0, 3, 0.0}, {1e300, 3, 1e300},
+        {2.5, 0, 3.0},
+        {-2.5, 0, -3.0},
+        {0.125, 2, 0.13},
+        {-0.125, 2, -0.13},
+        {273741.2974, 3, 273741.297},
+        {1.23456789, 5, 1.23457},
+        {0.0, 3, 0.0},
+        {1e300, 3, 1e300},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(roundDecimals(c.value, c.decimals), c.expected) << c.value;

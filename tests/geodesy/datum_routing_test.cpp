@@ -20,7 +20,7 @@ constexpr double kEpoch = 2021.5;
 // A grid shifter that moves every point by a fixed amount per call, records the calls, and fails
 // on request.
 class FakeShifter : public GridShifter {
-public:
+  public:
     struct Call {
         bool agd;
         DatumId from;
@@ -39,7 +39,7 @@ public:
     std::vector<Call> calls;
     static constexpr double kStep = 0.001;
 
-private:
+  private:
     bool apply(bool agd, double lat, double lon, GeoPoint& out, DatumId from, DatumId to,
                int& gridUsed) {
         calls.push_back({agd, from, to});
@@ -72,30 +72,53 @@ TEST(TransformDatum, RoutingTableByFormula) {
         std::vector<Step> chain;
     };
     const std::vector<Row> rows = {
-        {D::AGD66, D::AGD84, {A66, R84}},  {D::ISG, D::AGD84, {A66, R84}},
-        {D::AGD66, D::GDA94, {A66}},       {D::ISG, D::GDA94, {A66}},
-        {D::AGD66, D::GDA2020, {A66, Y}},  {D::ISG, D::GDA2020, {A66, Y}},
-        {D::AGD66, D::ANG, {A66, RN}},     {D::ISG, D::ANG, {A66, RN}},
-        {D::AGD66, D::WGS84, {A66, W}},    {D::ISG, D::WGS84, {A66, W}},
-        {D::AGD84, D::AGD66, {A84, R66}},  {D::AGD84, D::ISG, {A84, R66}},
-        {D::AGD84, D::GDA94, {A84}},       {D::AGD84, D::GDA2020, {A84, Y}},
-        {D::AGD84, D::ANG, {A84, RN}},     {D::AGD84, D::WGS84, {A84, W}},
-        {D::GDA94, D::AGD66, {R66}},       {D::GDA94, D::ISG, {R66}},
-        {D::GDA94, D::AGD84, {R84}},       {D::GDA94, D::GDA2020, {Y}},
-        {D::GDA94, D::ANG, {RN}},          {D::GDA94, D::WGS84, {W}},
-        {D::GDA2020, D::AGD66, {RY, R66}}, {D::GDA2020, D::ISG, {RY, R66}},
-        {D::GDA2020, D::AGD84, {RY, R84}}, {D::GDA2020, D::GDA94, {RY}},
-        {D::GDA2020, D::ANG, {RY, RN}},    {D::GDA2020, D::WGS84, {RY, W}},
-        {D::ANG, D::AGD66, {N, R66}},      {D::ANG, D::ISG, {N, R66}},
-        {D::ANG, D::AGD84, {N, R84}},      {D::ANG, D::GDA94, {N}},
-        {D::ANG, D::GDA2020, {N, Y}},      {D::ANG, D::WGS84, {N, W}},
-        {D::WGS84, D::AGD66, {RW, R66}},   {D::WGS84, D::ISG, {RW, R66}},
-        {D::WGS84, D::AGD84, {RW, R84}},   {D::WGS84, D::GDA94, {RW}},
-        {D::WGS84, D::GDA2020, {RW, Y}},   {D::WGS84, D::ANG, {RW, RN}},
+        {D::AGD66, D::AGD84, {A66, R84}},
+        {D::ISG, D::AGD84, {A66, R84}},
+        {D::AGD66, D::GDA94, {A66}},
+        {D::ISG, D::GDA94, {A66}},
+        {D::AGD66, D::GDA2020, {A66, Y}},
+        {D::ISG, D::GDA2020, {A66, Y}},
+        {D::AGD66, D::ANG, {A66, RN}},
+        {D::ISG, D::ANG, {A66, RN}},
+        {D::AGD66, D::WGS84, {A66, W}},
+        {D::ISG, D::WGS84, {A66, W}},
+        {D::AGD84, D::AGD66, {A84, R66}},
+        {D::AGD84, D::ISG, {A84, R66}},
+        {D::AGD84, D::GDA94, {A84}},
+        {D::AGD84, D::GDA2020, {A84, Y}},
+        {D::AGD84, D::ANG, {A84, RN}},
+        {D::AGD84, D::WGS84, {A84, W}},
+        {D::GDA94, D::AGD66, {R66}},
+        {D::GDA94, D::ISG, {R66}},
+        {D::GDA94, D::AGD84, {R84}},
+        {D::GDA94, D::GDA2020, {Y}},
+        {D::GDA94, D::ANG, {RN}},
+        {D::GDA94, D::WGS84, {W}},
+        {D::GDA2020, D::AGD66, {RY, R66}},
+        {D::GDA2020, D::ISG, {RY, R66}},
+        {D::GDA2020, D::AGD84, {RY, R84}},
+        {D::GDA2020, D::GDA94, {RY}},
+        {D::GDA2020, D::ANG, {RY, RN}},
+        {D::GDA2020, D::WGS84, {RY, W}},
+        {D::ANG, D::AGD66, {N, R66}},
+        {D::ANG, D::ISG, {N, R66}},
+        {D::ANG, D::AGD84, {N, R84}},
+        {D::ANG, D::GDA94, {N}},
+        {D::ANG, D::GDA2020, {N, Y}},
+        {D::ANG, D::WGS84, {N, W}},
+        {D::WGS84, D::AGD66, {RW, R66}},
+        {D::WGS84, D::ISG, {RW, R66}},
+        {D::WGS84, D::AGD84, {RW, R84}},
+        {D::WGS84, D::GDA94, {RW}},
+        {D::WGS84, D::GDA2020, {RW, Y}},
+        {D::WGS84, D::ANG, {RW, RN}},
         // No chain: the same datum, and Australian datums with New Zealand ones.
-        {D::AGD66, D::ISG, {}},            {D::ISG, D::AGD66, {}},
-        {D::GDA94, D::NZGD2000, {}},       {D::NZGD49, D::AGD66, {}},
-        {D::WGS84, D::NZGD49, {}},         {D::NZGD2000, D::GDA2020, {}},
+        {D::AGD66, D::ISG, {}},
+        {D::ISG, D::AGD66, {}},
+        {D::GDA94, D::NZGD2000, {}},
+        {D::NZGD49, D::AGD66, {}},
+        {D::WGS84, D::NZGD49, {}},
+        {D::NZGD2000, D::GDA2020, {}},
     };
     const GeoPoint start{-33.86, 151.21};
     for (const Row& row : rows) {
@@ -105,8 +128,9 @@ TEST(TransformDatum, RoutingTableByFormula) {
             expected = step(expected);
         }
         int gridUsed = 0;
-        const DatumTransformResult r = transformDatum(start.latitude, start.longitude, row.from,
-                                                      row.to, kAng, kEpoch, gridUsed, false, nullptr);
+        const DatumTransformResult r =
+            transformDatum(start.latitude, start.longitude, row.from, row.to, kAng, kEpoch,
+                           gridUsed, false, nullptr);
         EXPECT_TRUE(r.regular);
         EXPECT_EQ(r.point.latitude, expected.latitude);
         EXPECT_EQ(r.point.longitude, expected.longitude);
@@ -184,8 +208,8 @@ TEST(TransformDatum, OutsideRegionConstantShifts) {
     }
     // Latitude exactly 0 is inside.
     int gridUsed = 0;
-    const auto equator = transformDatum(0.0, 147.0, D::AGD66, D::GDA94, kAng, kEpoch, gridUsed,
-                                        false, nullptr);
+    const auto equator =
+        transformDatum(0.0, 147.0, D::AGD66, D::GDA94, kAng, kEpoch, gridUsed, false, nullptr);
     EXPECT_TRUE(equator.regular);
     EXPECT_EQ(equator.point.latitude, agd66ToGda94(0.0, 147.0).latitude);
 }
@@ -205,34 +229,99 @@ TEST(TransformDatum, GridShiftAttemptsAndFallbacks) {
         int gridUsed;
     };
     const std::vector<Case> cases = {
-        {"ISG to GDA94 passes ISG", D::ISG, D::GDA94, false, false, {{true, D::ISG, D::GDA94}},
-         [&] { return GeoPoint{p.latitude + k, p.longitude + k}; }, 1},
-        {"GDA94 to AGD84", D::GDA94, D::AGD84, false, false, {{true, D::GDA94, D::AGD84}},
-         [&] { return GeoPoint{p.latitude + k, p.longitude + k}; }, 1},
-        {"AGD84 to GDA2020 two steps", D::AGD84, D::GDA2020, false, false,
+        {"ISG to GDA94 passes ISG",
+         D::ISG,
+         D::GDA94,
+         false,
+         false,
+         {{true, D::ISG, D::GDA94}},
+         [&] {
+             return GeoPoint{p.latitude + k, p.longitude + k};
+         },
+         1},
+        {"GDA94 to AGD84",
+         D::GDA94,
+         D::AGD84,
+         false,
+         false,
+         {{true, D::GDA94, D::AGD84}},
+         [&] {
+             return GeoPoint{p.latitude + k, p.longitude + k};
+         },
+         1},
+        {"AGD84 to GDA2020 two steps",
+         D::AGD84,
+         D::GDA2020,
+         false,
+         false,
          {{true, D::AGD84, D::GDA94}, {false, D::GDA94, D::GDA2020}},
-         [&] { return GeoPoint{p.latitude + 2 * k, p.longitude + 2 * k}; }, 1},
-        {"second step fails: formulas from the start, flag already set", D::AGD84, D::GDA2020,
-         false, true, {{true, D::AGD84, D::GDA94}, {false, D::GDA94, D::GDA2020}},
-         [&] { return Y(A84(p)); }, 1},
-        {"GDA2020 to ISG", D::GDA2020, D::ISG, false, false,
+         [&] {
+             return GeoPoint{p.latitude + 2 * k, p.longitude + 2 * k};
+         },
+         1},
+        {"second step fails: formulas from the start, flag already set",
+         D::AGD84,
+         D::GDA2020,
+         false,
+         true,
+         {{true, D::AGD84, D::GDA94}, {false, D::GDA94, D::GDA2020}},
+         [&] { return Y(A84(p)); },
+         1},
+        {"GDA2020 to ISG",
+         D::GDA2020,
+         D::ISG,
+         false,
+         false,
          {{false, D::GDA2020, D::GDA94}, {true, D::GDA94, D::ISG}},
-         [&] { return GeoPoint{p.latitude + 2 * k, p.longitude + 2 * k}; }, 1},
-        {"ISG to WGS84 shifts as AGD66 then the formula", D::ISG, D::WGS84, false, false,
-         {{true, D::AGD66, D::GDA94}}, [&] { return W({p.latitude + k, p.longitude + k}); }, 1},
-        {"AGD84 to WGS84 with the grid failing", D::AGD84, D::WGS84, true, false,
-         {{true, D::AGD84, D::GDA94}}, [&] { return W(A84(p)); }, 0},
-        {"WGS84 to ISG shifts to AGD66", D::WGS84, D::ISG, false, false,
+         [&] {
+             return GeoPoint{p.latitude + 2 * k, p.longitude + 2 * k};
+         },
+         1},
+        {"ISG to WGS84 shifts as AGD66 then the formula",
+         D::ISG,
+         D::WGS84,
+         false,
+         false,
+         {{true, D::AGD66, D::GDA94}},
+         [&] {
+             return W({p.latitude + k, p.longitude + k});
+         },
+         1},
+        {"AGD84 to WGS84 with the grid failing",
+         D::AGD84,
+         D::WGS84,
+         true,
+         false,
+         {{true, D::AGD84, D::GDA94}},
+         [&] { return W(A84(p)); },
+         0},
+        {"WGS84 to ISG shifts to AGD66",
+         D::WGS84,
+         D::ISG,
+         false,
+         false,
          {{true, D::GDA94, D::AGD66}},
          [&] {
              const GeoPoint g = RW(p);
              return GeoPoint{g.latitude + k, g.longitude + k};
          },
          1},
-        {"WGS84 to AGD84 falling back", D::WGS84, D::AGD84, true, false,
-         {{true, D::GDA94, D::AGD84}}, [&] { return R84(RW(p)); }, 0},
-        {"GDA94 to WGS84 has no grid step", D::GDA94, D::WGS84, false, false, {},
-         [&] { return W(p); }, 0},
+        {"WGS84 to AGD84 falling back",
+         D::WGS84,
+         D::AGD84,
+         true,
+         false,
+         {{true, D::GDA94, D::AGD84}},
+         [&] { return R84(RW(p)); },
+         0},
+        {"GDA94 to WGS84 has no grid step",
+         D::GDA94,
+         D::WGS84,
+         false,
+         false,
+         {},
+         [&] { return W(p); },
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -240,8 +329,8 @@ TEST(TransformDatum, GridShiftAttemptsAndFallbacks) {
         shifter.failAgd = c.failAgd;
         shifter.fail2020 = c.fail2020;
         int gridUsed = 1;
-        const auto r = transformDatum(p.latitude, p.longitude, c.from, c.to, kAng, kEpoch,
-                                      gridUsed, false, &shifter);
+        const auto r = transformDatum(p.latitude, p.longitude, c.from, c.to, kAng, kEpoch, gridUsed,
+                                      false, &shifter);
         ASSERT_EQ(shifter.calls.size(), c.calls.size());
         for (std::size_t i = 0; i < c.calls.size(); ++i) {
             EXPECT_EQ(shifter.calls[i].agd, c.calls[i].agd);
@@ -256,13 +345,15 @@ TEST(TransformDatum, GridShiftAttemptsAndFallbacks) {
     // Not allowed: no attempt at all.
     FakeShifter shifter;
     int gridUsed = 0;
-    transformDatum(p.latitude, p.longitude, D::AGD66, D::GDA94, kAng, kEpoch, gridUsed, false, &shifter);
+    transformDatum(p.latitude, p.longitude, D::AGD66, D::GDA94, kAng, kEpoch, gridUsed, false,
+                   &shifter);
     EXPECT_TRUE(shifter.calls.empty());
 }
 
 TEST(TransformDatum, Itrf2008FlagSelectsTheSet) {
     int gridUsed = 0;
-    const auto r = transformDatum(-30.0, 135.0, D::GDA94, D::WGS84, kAng, 2020.0, gridUsed, true, nullptr);
+    const auto r =
+        transformDatum(-30.0, 135.0, D::GDA94, D::WGS84, kAng, 2020.0, gridUsed, true, nullptr);
     EXPECT_EQ(r.point.latitude, gda94ToWgs84(-30.0, 135.0, 2020.0, kItrf2008).latitude);
 }
 
@@ -306,11 +397,12 @@ TEST(ConvertPoint, OneZoneForBothSidesAndEveryRepresentation) {
     r.x = 300000.0;
     r.y = 1250000.0;
     const ConversionResult ang = convertPoint(r, false, nullptr);
-    const GeoPoint isg = gridToGeo(makeProjection(D::ISG, 56, true, 8, kAng, 2), 300000.0, 1250000.0);
+    const GeoPoint isg =
+        gridToGeo(makeProjection(D::ISG, 56, true, 8, kAng, 2), 300000.0, 1250000.0);
     EXPECT_NEAR(isg.longitude, 153.0, 3e-9);  // the series' own degree factor
     const GeoPoint onAng = RN(A66(isg));
-    const GridPoint yards = geoToGrid(makeProjection(D::ANG, 56, true, 8, kAng, 2), onAng.longitude,
-                                      onAng.latitude);
+    const GridPoint yards =
+        geoToGrid(makeProjection(D::ANG, 56, true, 8, kAng, 2), onAng.longitude, onAng.latitude);
     EXPECT_NEAR(ang.x, yards.easting, 1e-6);
     EXPECT_NEAR(ang.y, yards.northing, 1e-6);
 }

@@ -10,7 +10,7 @@ namespace korimba {
 namespace {
 
 TEST(Datums, NamesAndListTexts) {
-    const char* const expected[] = {"AGD66", "AGD84", "GDA94",    "GDA2020", "ANG",
+    const char* const expected[] = {"AGD66", "AGD84",  "GDA94",    "GDA2020", "ANG",
                                     "ISG",   "NZGD49", "NZGD2000", "WGS84"};
     for (int code = 0; code < kDatumCount; ++code) {
         EXPECT_STREQ(datumName(code), expected[code]) << code;

@@ -28,8 +28,9 @@ struct Move {
 };
 Move moveBetween(const GeoPoint& from, const GeoPoint& to) {
     const double metresPerDegree = 111320.0;
-    return {(to.latitude - from.latitude) * metresPerDegree,
-            (to.longitude - from.longitude) * metresPerDegree * std::cos(from.latitude * 0.0174533)};
+    return {
+        (to.latitude - from.latitude) * metresPerDegree,
+        (to.longitude - from.longitude) * metresPerDegree * std::cos(from.latitude * 0.0174533)};
 }
 
 // PROJ's helmert with the coordinate-frame convention is the same linearised similarity
@@ -159,19 +160,18 @@ TEST(NzgdTransform, SameDatumUntouchedAndReverseNegatesTheParameters) {
 
     const GeoPoint nz2000 = nzgdTransform(DatumId::NZGD49, DatumId::NZGD2000, wellington);
     // NZGD49 to NZGD2000 is a shift of roughly 200 m north-east... about 190 m in latitude.
-    EXPECT_GT(std::hypot(moveBetween(wellington, nz2000).north,
-                         moveBetween(wellington, nz2000).east),
-              100.0);
+    EXPECT_GT(
+        std::hypot(moveBetween(wellington, nz2000).north, moveBetween(wellington, nz2000).east),
+        100.0);
     const GeoPoint back = nzgdTransform(DatumId::NZGD2000, DatumId::NZGD49, nz2000);
     EXPECT_NE(back.latitude, wellington.latitude);
     EXPECT_NEAR(back.latitude, wellington.latitude, 1e-8);
     EXPECT_NEAR(back.longitude, wellington.longitude, 1e-8);
 
     // The forward step against PROJ: International 1924 and GRS80 by their axes.
-    testing::ProjOperation op(
-        "+proj=pipeline +step +proj=cart +a=6378388 +b=6356911.946 +step " +
-        helmertDefinition(helmertSets::kNzgd49ToNzgd2000) +
-        " +step +inv +proj=cart +a=6378137 +b=6356752.3141");
+    testing::ProjOperation op("+proj=pipeline +step +proj=cart +a=6378388 +b=6356911.946 +step " +
+                              helmertDefinition(helmertSets::kNzgd49ToNzgd2000) +
+                              " +step +inv +proj=cart +a=6378137 +b=6356752.3141");
     ASSERT_TRUE(op.valid());
     const testing::Xyz ref = op.forward({wellington.longitude, wellington.latitude, 0}, true, true);
     EXPECT_NEAR(nz2000.latitude, ref.y, 1e-9);

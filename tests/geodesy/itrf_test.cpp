@@ -14,8 +14,10 @@ double movedMetres(const GeoPoint& a, const GeoPoint& b, double* north = nullptr
                    double* east = nullptr) {
     const double n = (b.latitude - a.latitude) * 110850.0;
     const double e = (b.longitude - a.longitude) * 96490.0;  // at 30 degrees south
-    if (north) *north = n;
-    if (east) *east = e;
+    if (north)
+        *north = n;
+    if (east)
+        *east = e;
     return std::hypot(n, e);
 }
 
@@ -30,8 +32,8 @@ TEST(ConversionEpoch, ChosenDatesAndToday) {
         {{false, 0, 2021}, 2030, 100, 2021.0},
         {{false, 365, 2020}, 2030, 100, 2021.0},  // leap year: 365 is 31 December
         {{false, 73, 2010}, 2030, 100, 2010.2},
-        {{true, 73, 2010}, 2024, 0, 2024.0},      // current date: 1 January is the whole year
-        {{true, 0, 1994}, 2024, 365, 2025.0},     // 31 December of a leap year
+        {{true, 73, 2010}, 2024, 0, 2024.0},   // current date: 1 January is the whole year
+        {{true, 0, 1994}, 2024, 365, 2025.0},  // 31 December of a leap year
         {{true, 0, 1994}, 2023, 182, 2023.0 + 182.0 / 365.0},
     };
     for (const Case& c : cases) {
@@ -81,19 +83,23 @@ TEST(Itrf, AgreesWithProjTimeDependentHelmert) {
     };
     for (const Case& c : cases) {
         const std::string pipeline =
-            std::string("+proj=pipeline +step +proj=cart +ellps=WGS84 +step +proj=helmert "
-                        "+convention=coordinate_frame ") +
+            std::string(
+                "+proj=pipeline +step +proj=cart +ellps=WGS84 +step +proj=helmert "
+                "+convention=coordinate_frame ") +
             c.parameters + " +step +inv +proj=cart +ellps=GRS80";
         testing::ProjOperation op(pipeline);
         ASSERT_TRUE(op.valid()) << pipeline;
         for (double epoch : {1994.0, 2005.5, 2020.0, 2026.9}) {
-            for (const GeoPoint& p : {GeoPoint{-30, 135}, GeoPoint{-12.4, 130.8}, GeoPoint{-42.9, 147.3}}) {
+            for (const GeoPoint& p :
+                 {GeoPoint{-30, 135}, GeoPoint{-12.4, 130.8}, GeoPoint{-42.9, 147.3}}) {
                 const GeoPoint ours = wgs84ToGda94(p.latitude, p.longitude, epoch, c.itrfYear);
-                const testing::Xyz ref = op.forward({p.longitude, p.latitude, 0.0}, true, true, epoch);
+                const testing::Xyz ref =
+                    op.forward({p.longitude, p.latitude, 0.0}, true, true, epoch);
                 EXPECT_NEAR(ours.latitude, ref.y, 1e-9);
                 EXPECT_NEAR(ours.longitude, ref.x, 1e-9);
                 const GeoPoint wgs = gda94ToWgs84(p.latitude, p.longitude, epoch, c.itrfYear);
-                const testing::Xyz refInv = op.inverse({p.longitude, p.latitude, 0.0}, true, true, epoch);
+                const testing::Xyz refInv =
+                    op.inverse({p.longitude, p.latitude, 0.0}, true, true, epoch);
                 EXPECT_NEAR(wgs.latitude, refInv.y, 1e-9);
                 EXPECT_NEAR(wgs.longitude, refInv.x, 1e-9);
             }
@@ -105,13 +111,14 @@ TEST(Itrf, PlateMotionSizesAndRoundTrips) {
     const GeoPoint start{-30.0, 135.0};
     double north = 0.0;
     double east = 0.0;
-    const double move2000 =
-        movedMetres(start, gda94ToWgs84(start.latitude, start.longitude, 2020.0, kItrf2000), &north, &east);
+    const double move2000 = movedMetres(
+        start, gda94ToWgs84(start.latitude, start.longitude, 2020.0, kItrf2000), &north, &east);
     EXPECT_NEAR(move2000, 1.68, 0.05);
     EXPECT_GT(north, 0.0);
     EXPECT_GT(east, 0.0);
-    EXPECT_NEAR(movedMetres(start, gda94ToWgs84(start.latitude, start.longitude, 2020.0, kItrf2008)),
-                1.71, 0.05);
+    EXPECT_NEAR(
+        movedMetres(start, gda94ToWgs84(start.latitude, start.longitude, 2020.0, kItrf2008)), 1.71,
+        0.05);
     for (int year : {kItrf2000, kItrf2008}) {
         const double early =
             movedMetres(start, gda94ToWgs84(start.latitude, start.longitude, 1994.0, year));

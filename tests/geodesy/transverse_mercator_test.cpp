@@ -151,12 +151,13 @@ TEST(TransverseMercator, AgreesWithProjTmercOverAZone) {
         const std::string definition =
             "+proj=tmerc +lat_0=0 +lon_0=" + testing::num(lon0) + " +k=" + testing::num(c.k0) +
             " +x_0=" + testing::num(c.projection.falseEasting) +
-            " +y_0=" + testing::num(c.projection.falseNorthing) + " +a=" +
-            testing::num(c.projection.a) + " +es=" + testing::num(c.projection.e2);
+            " +y_0=" + testing::num(c.projection.falseNorthing) +
+            " +a=" + testing::num(c.projection.a) + " +es=" + testing::num(c.projection.e2);
         testing::ProjOperation tmerc(definition);
         ASSERT_TRUE(tmerc.valid()) << definition;
         SCOPED_TRACE(definition);
-        const double halfWidth = c.projection.kind == ProjectionKind::IntegratedSurveyGrid ? 1.0 : 3.0;
+        const double halfWidth =
+            c.projection.kind == ProjectionKind::IntegratedSurveyGrid ? 1.0 : 3.0;
         double worstForward = 0.0;
         for (double lat = -45.0; lat <= -10.0; lat += 2.5) {
             for (double dl = -halfWidth; dl <= halfWidth + 1e-9; dl += halfWidth / 6.0) {

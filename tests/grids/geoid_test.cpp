@@ -26,7 +26,7 @@ void writeGeoid(const TempFolder& dir, const char* name, float value) {
 }
 
 class GeoidTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         writeGeoid(dir, kAusGeoid2020File, 20.0f);
         writeGeoid(dir, kAusGeoid09File, 30.0f);

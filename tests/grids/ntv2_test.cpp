@@ -140,9 +140,9 @@ TEST(NTv2Interpolate, EdgesCornerFringeAndOutside) {
     EXPECT_NEAR(corner.lonAccuracy, -0.22, 1e-6);
 
     // One whole cell outside, or farther: not found, the point left as it was.
-    for (const auto& [lon, lat] : {std::pair{146.0, -41.0}, std::pair{151.0, -35.0},
-                                   std::pair{139.0, -35.0}, std::pair{145.0, -29.0},
-                                   std::pair{0.0, 0.0}}) {
+    for (const auto& [lon, lat] :
+         {std::pair{146.0, -41.0}, std::pair{151.0, -35.0}, std::pair{139.0, -35.0},
+          std::pair{145.0, -29.0}, std::pair{0.0, 0.0}}) {
         const Lookup l = lookup(*g, lon, lat);
         EXPECT_EQ(l.found, 0);
         EXPECT_EQ(l.lonValue, lon);
@@ -164,7 +164,8 @@ TEST(NTv2Interpolate, CountsOnlyFoundPointsAndRejectsMissingInput) {
     EXPECT_EQ(interpolateNTv2Grid(g.get(), 1.0, 1, nullptr, nullptr, NTv2Direction::Forward), 0);
     // Caller units: minutes of arc with unitScale 1/60.
     double minutes[2] = {145.0 * 60, -35.0 * 60};
-    EXPECT_EQ(interpolateNTv2Grid(g.get(), 1.0 / 60, 1, minutes, nullptr, NTv2Direction::Forward), 1);
+    EXPECT_EQ(interpolateNTv2Grid(g.get(), 1.0 / 60, 1, minutes, nullptr, NTv2Direction::Forward),
+              1);
     EXPECT_NEAR(minutes[1], 55.0, 1e-5);
 }
 
@@ -185,11 +186,16 @@ TEST(NTv2Select, SiblingEdgesAndNestedChildren) {
     TempFolder dir;
     int error = -1;
     TestGridFile f;
-    f.subGrids.push_back(testing::subGridDegrees("SOUTH", "NONE", -40, -35, 140, 145, 1, 1, constantNode(1)));
-    f.subGrids.push_back(testing::subGridDegrees("NORTH", "NONE", -35, -30, 140, 145, 1, 1, constantNode(2)));
-    f.subGrids.push_back(testing::subGridDegrees("EAST", "NONE", -40, -30, 145, 150, 1, 1, constantNode(3)));
-    f.subGrids.push_back(testing::subGridDegrees("CHILD", "east", -36, -34, 146, 148, 0.5, 0.5, constantNode(7)));
-    f.subGrids.push_back(testing::subGridDegrees("GRANDCH", "CHILD", -35.5, -35, 146.5, 147, 0.25, 0.25, constantNode(9)));
+    f.subGrids.push_back(
+        testing::subGridDegrees("SOUTH", "NONE", -40, -35, 140, 145, 1, 1, constantNode(1)));
+    f.subGrids.push_back(
+        testing::subGridDegrees("NORTH", "NONE", -35, -30, 140, 145, 1, 1, constantNode(2)));
+    f.subGrids.push_back(
+        testing::subGridDegrees("EAST", "NONE", -40, -30, 145, 150, 1, 1, constantNode(3)));
+    f.subGrids.push_back(
+        testing::subGridDegrees("CHILD", "east", -36, -34, 146, 148, 0.5, 0.5, constantNode(7)));
+    f.subGrids.push_back(testing::subGridDegrees("GRANDCH", "CHILD", -35.5, -35, 146.5, 147, 0.25,
+                                                 0.25, constantNode(9)));
     const NTv2GridPtr g = load(dir, f, error);
     ASSERT_EQ(error, kNTv2Ok);
     EXPECT_EQ(g->topLevelCount, 3);
@@ -230,6 +236,7 @@ TEST(NTv2Load, UnitsAndGsTypeNormalisation) {
         {"DEGREES", kNTv2Ok, 3600.0, 0},
         {"RADIANS", kNTv2InvalidGsType, 0.0, 0},
         {"SEC.NDS", kNTv2InvalidGsType, 0.0, kNTv2FlagBadGsTypeChar},
+        {"SEC\x01ONDS", kNTv2InvalidGsType, 0.0, kNTv2FlagNonPrintable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gsType);
@@ -246,7 +253,9 @@ TEST(NTv2Load, UnitsAndGsTypeNormalisation) {
         const NTv2GridPtr g = load(dir, f, error);
         EXPECT_EQ(error, c.error);
         ASSERT_TRUE(g);
-        EXPECT_EQ(g->integrityFlags & (kNTv2FlagLowercaseGsType | kNTv2FlagBadGsTypeChar), c.flags);
+        EXPECT_EQ(g->integrityFlags &
+                      (kNTv2FlagLowercaseGsType | kNTv2FlagBadGsTypeChar | kNTv2FlagNonPrintable),
+                  c.flags);
         if (c.error == kNTv2Ok) {
             EXPECT_EQ(g->secondsPerUnit, c.secondsPerUnit);
             EXPECT_DOUBLE_EQ(g->subGrids[0].west, 140.0);
@@ -280,7 +289,8 @@ TEST(NTv2Load, ParentNamesAndLinkingFailures) {
         SCOPED_TRACE(c.what);
         TestGridFile f;
         for (const auto& [name, parent] : c.names) {
-            f.subGrids.push_back(testing::subGridDegrees(name, parent, -40, -30, 140, 150, 5, 5, constantNode(1)));
+            f.subGrids.push_back(
+                testing::subGridDegrees(name, parent, -40, -30, 140, 150, 5, 5, constantNode(1)));
         }
         int error = -1;
         const NTv2GridPtr g = load(dir, f, error);
@@ -377,15 +387,23 @@ TEST(NTv2Load, DamagedFilesGiveCodesNotCrashes) {
         {"NUM_SREC wrong", [](TestGridFile& f) { f.numSrec = 10; }, 0, kNTv2InvalidNumSrec},
         {"NUM_FILE zero", [](TestGridFile& f) { f.numFile = 0; }, 0, kNTv2InvalidNumFile},
         {"NUM_FILE two billion", [](TestGridFile& f) { f.numFile = 2000000000; }, 0, kNTv2IoError},
-        {"GS_COUNT zero", [](TestGridFile& f) { f.subGrids[0].gsCount = 0; }, 0, kNTv2InvalidGsCount},
-        {"GS_COUNT two billion", [](TestGridFile& f) { f.subGrids[0].gsCount = 2000000000; }, 0, kNTv2IoError},
-        {"rows x columns above GS_COUNT", [](TestGridFile& f) { f.subGrids[0].nLat += 3600 * 5; }, 0, kNTv2InvalidGsCount},
-        {"zero latitude step", [](TestGridFile& f) { f.subGrids[0].latInc = 0; }, 0, kNTv2InvalidDelta},
-        {"negative longitude step", [](TestGridFile& f) { f.subGrids[0].longInc = -3600; }, 0, kNTv2InvalidDelta},
+        {"GS_COUNT zero", [](TestGridFile& f) { f.subGrids[0].gsCount = 0; }, 0,
+         kNTv2InvalidGsCount},
+        {"GS_COUNT two billion", [](TestGridFile& f) { f.subGrids[0].gsCount = 2000000000; }, 0,
+         kNTv2IoError},
+        {"rows x columns above GS_COUNT", [](TestGridFile& f) { f.subGrids[0].nLat += 3600 * 5; },
+         0, kNTv2InvalidGsCount},
+        {"zero latitude step", [](TestGridFile& f) { f.subGrids[0].latInc = 0; }, 0,
+         kNTv2InvalidDelta},
+        {"negative longitude step", [](TestGridFile& f) { f.subGrids[0].longInc = -3600; }, 0,
+         kNTv2InvalidDelta},
         {"NaN step", [nan](TestGridFile& f) { f.subGrids[0].latInc = nan; }, 0, kNTv2InvalidDelta},
-        {"tiny step, huge grid", [](TestGridFile& f) { f.subGrids[0].latInc = 1e-300; }, 0, kNTv2InvalidGsCount},
+        {"tiny step, huge grid", [](TestGridFile& f) { f.subGrids[0].latInc = 1e-300; }, 0,
+         kNTv2InvalidGsCount},
         {"NaN edge", [nan](TestGridFile& f) { f.subGrids[0].sLat = nan; }, 0, kNTv2InvalidExtent},
-        {"north below south", [](TestGridFile& f) { std::swap(f.subGrids[0].sLat, f.subGrids[0].nLat); }, 0, kNTv2InvalidExtent},
+        {"north below south",
+         [](TestGridFile& f) { std::swap(f.subGrids[0].sLat, f.subGrids[0].nLat); }, 0,
+         kNTv2InvalidExtent},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -414,7 +432,8 @@ TEST(NTv2Load, ExtraNodeRecordsAreSkipped) {
     TempFolder dir;
     TestGridFile f = oneGrid();
     f.subGrids[0].nodes.push_back({999, 999, 999, 999});
-    f.subGrids.push_back(testing::subGridDegrees("SECOND", "NONE", -30, -20, 140, 150, 5, 5, constantNode(5)));
+    f.subGrids.push_back(
+        testing::subGridDegrees("SECOND", "NONE", -30, -20, 140, 150, 5, 5, constantNode(5)));
     int error = -1;
     const NTv2GridPtr g = load(dir, f, error);
     ASSERT_EQ(error, kNTv2Ok);
@@ -430,7 +449,8 @@ TEST(NTv2Load, AsciiErrors) {
         std::string text;
         int error;
     };
-    const std::string shortNode = good.substr(0, good.rfind("\n", good.size() - 6)) + "\n1 2 3\nEND\n";
+    const std::string shortNode =
+        good.substr(0, good.rfind("\n", good.size() - 6)) + "\n1 2 3\nEND\n";
     const Case cases[] = {
         {"cut after the header", good.substr(0, good.find("SUB_NAME")), kNTv2UnexpectedEof},
         {"node line with three values", shortNode, kNTv2InvalidLine},

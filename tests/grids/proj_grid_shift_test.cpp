@@ -107,8 +107,9 @@ TEST(ProjGridShifter, FailuresWriteNothing) {
     for (const Case& c : cases) {
         GeoPoint out{99.0, 99.0};
         int gridUsed = 0;
-        const bool ok = c.agd ? shifter.applyAgdGridShift(c.lat, c.lon, out, c.from, c.to, gridUsed)
-                              : shifter.applyGda2020GridShift(c.lat, c.lon, out, c.from, c.to, gridUsed);
+        const bool ok =
+            c.agd ? shifter.applyAgdGridShift(c.lat, c.lon, out, c.from, c.to, gridUsed)
+                  : shifter.applyGda2020GridShift(c.lat, c.lon, out, c.from, c.to, gridUsed);
         EXPECT_FALSE(ok) << c.what;
         EXPECT_EQ(gridUsed, 0) << c.what;
         EXPECT_EQ(out.latitude, 99.0) << c.what;
@@ -118,7 +119,8 @@ TEST(ProjGridShifter, FailuresWriteNothing) {
     ProjGridShifter none(empty.path());
     GeoPoint same;
     int gridUsed = 0;
-    ASSERT_TRUE(none.applyAgdGridShift(-33.0, 151.0, same, DatumId::GDA94, DatumId::GDA94, gridUsed));
+    ASSERT_TRUE(
+        none.applyAgdGridShift(-33.0, 151.0, same, DatumId::GDA94, DatumId::GDA94, gridUsed));
     EXPECT_EQ(gridUsed, 1);
     EXPECT_NEAR(same.latitude, -33.0, 1e-12);
     EXPECT_NEAR(same.longitude, 151.0, 1e-12);
@@ -129,9 +131,10 @@ TEST(ProjGridShifter, FailuresWriteNothing) {
 TEST(ProjGridShifter, TransformDatumUsesTheGridAndFallsBack) {
     TempFolder dir;
     testing::TestGridFile f;
-    f.subGrids.push_back(testing::subGridDegrees("AUS", "NONE", -45, -9, 108, 155, 1, 1, [](int, int) {
-        return std::array<float, 4>{4.5f, -3.0f, 0.0f, 0.0f};  // 4.5" north, 3" east
-    }));
+    f.subGrids.push_back(
+        testing::subGridDegrees("AUS", "NONE", -45, -9, 108, 155, 1, 1, [](int, int) {
+            return std::array<float, 4>{4.5f, -3.0f, 0.0f, 0.0f};  // 4.5" north, 3" east
+        }));
     testing::writeBytes(dir.file(kAgd84GridFile), testing::ntv2Bytes(f));
     ProjGridShifter shifter(dir.path());
     const HelmertParams noAng{};
@@ -172,10 +175,12 @@ TEST(ProjGridShifter, NoFilesMeansTheFormulasForEveryPair) {
         for (int to = 0; to < kDatumCount; ++to) {
             int allowed = 1;
             int off = 0;
-            const auto a = transformDatum(-33.0, 151.0, static_cast<DatumId>(from),
-                                          static_cast<DatumId>(to), ang, 2021.5, allowed, false, &shifter);
-            const auto b = transformDatum(-33.0, 151.0, static_cast<DatumId>(from),
-                                          static_cast<DatumId>(to), ang, 2021.5, off, false, &shifter);
+            const auto a =
+                transformDatum(-33.0, 151.0, static_cast<DatumId>(from), static_cast<DatumId>(to),
+                               ang, 2021.5, allowed, false, &shifter);
+            const auto b =
+                transformDatum(-33.0, 151.0, static_cast<DatumId>(from), static_cast<DatumId>(to),
+                               ang, 2021.5, off, false, &shifter);
             EXPECT_EQ(allowed, 0);
             EXPECT_EQ(a.point.latitude, b.point.latitude) << from << " " << to;
             EXPECT_EQ(a.point.longitude, b.point.longitude) << from << " " << to;

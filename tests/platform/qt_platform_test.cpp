@@ -19,7 +19,7 @@ namespace {
 
 // One QApplication for the test program, on the offscreen platform.
 class QtEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         static int argc = 1;
         static char name[] = "platform_tests";
@@ -37,7 +37,7 @@ struct Event {
 };
 
 class RecordingDialog : public Dialog {
-public:
+  public:
     RecordingDialog(Platform& p, DialogTemplate t) : Dialog(p, std::move(t)) {}
     void onCommand(int id, ControlEvent event) override {
         events.push_back({id, event});
@@ -93,7 +93,8 @@ TEST(QtPlatform, TemplateGeometryFollowsTheDialogFont) {
         font.setPointSize(points);
         const QFontMetrics m(font);
         const double unitX =
-            m.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0 / 4.0;
+            m.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0 /
+            4.0;
         const double unitY = m.height() / 8.0;
         auto* edit = child<QLineEdit>(dialog.view(), 11);
         ASSERT_NE(edit, nullptr);
@@ -153,15 +154,15 @@ TEST(QtPlatform, EnterEndsAModalDialogThroughTheDialog) {
     QtPlatform platform;
     RecordingDialog dialog(platform, smallTemplate(8));
     dialog.create();
-    QTimer::singleShot(0, [&dialog] {
-        QTest::keyClick(child<QLineEdit>(dialog.view(), 11), Qt::Key_Return);
-    });
+    QTimer::singleShot(
+        0, [&dialog] { QTest::keyClick(child<QLineEdit>(dialog.view(), 11), Qt::Key_Return); });
     EXPECT_EQ(dialog.doModal(), IDOK);
 }
 
 TEST(QtPlatform, MessageBoxAnswers) {
     QtPlatform platform;
-    for (auto [button, expected] : {std::pair{QMessageBox::No, IDNO}, std::pair{QMessageBox::Yes, IDYES}}) {
+    for (auto [button, expected] :
+         {std::pair{QMessageBox::No, IDNO}, std::pair{QMessageBox::Yes, IDYES}}) {
         QTimer::singleShot(0, [button = button] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);

@@ -42,7 +42,7 @@ TestSubGrid subGridDegrees(const std::string& name, const std::string& parent, d
 namespace {
 
 class Bytes {
-public:
+  public:
     Bytes(std::vector<std::uint8_t>& out, bool bigEndian) : out_(out), big_(bigEndian) {}
     void raw(const void* p, std::size_t n, bool swap) {
         const auto* b = static_cast<const std::uint8_t*>(p);
@@ -79,7 +79,7 @@ public:
     }
     void real32(float v) { raw(&v, 4, true); }
 
-private:
+  private:
     std::vector<std::uint8_t>& out_;
     bool big_;
 };
@@ -93,8 +93,8 @@ std::vector<std::uint8_t> ntv2Bytes(const TestGridFile& f) {
     b.integer("NUM_OREC", f.numOrec, pad);
     b.integer("NUM_SREC", f.numSrec, pad);
     b.integer("NUM_FILE",
-              static_cast<std::int32_t>(f.numFile >= 0 ? f.numFile
-                                                       : static_cast<std::int64_t>(f.subGrids.size())),
+              static_cast<std::int32_t>(
+                  f.numFile >= 0 ? f.numFile : static_cast<std::int64_t>(f.subGrids.size())),
               pad);
     b.text("GS_TYPE", f.gsType);
     b.text("VERSION", "NTv2.0");
@@ -116,8 +116,8 @@ std::vector<std::uint8_t> ntv2Bytes(const TestGridFile& f) {
         b.real("LAT_INC", s.latInc);
         b.real("LONG_INC", s.longInc);
         b.integer("GS_COUNT",
-                  static_cast<std::int32_t>(s.gsCount >= 0 ? s.gsCount
-                                                           : static_cast<std::int64_t>(s.nodes.size())),
+                  static_cast<std::int32_t>(
+                      s.gsCount >= 0 ? s.gsCount : static_cast<std::int64_t>(s.nodes.size())),
                   pad);
         for (const auto& node : s.nodes) {
             for (float v : node) {
@@ -140,7 +140,8 @@ std::string ntv2Ascii(const TestGridFile& f) {
     };
     line("NUM_OREC", std::to_string(f.numOrec));
     line("NUM_SREC", std::to_string(f.numSrec));
-    line("NUM_FILE", std::to_string(f.numFile >= 0 ? f.numFile : static_cast<std::int64_t>(f.subGrids.size())));
+    line("NUM_FILE",
+         std::to_string(f.numFile >= 0 ? f.numFile : static_cast<std::int64_t>(f.subGrids.size())));
     line("GS_TYPE", "\"" + f.gsType + "\"");
     line("VERSION", "NTv2.0");
     line("SYSTEM_F", "TESTF");
@@ -161,7 +162,9 @@ std::string ntv2Ascii(const TestGridFile& f) {
         line("W_LONG", num(s.wLong));
         line("LAT_INC", num(s.latInc));
         line("LONG_INC", num(s.longInc));
-        line("GS_COUNT", std::to_string(s.gsCount >= 0 ? s.gsCount : static_cast<std::int64_t>(s.nodes.size())));
+        line(
+            "GS_COUNT",
+            std::to_string(s.gsCount >= 0 ? s.gsCount : static_cast<std::int64_t>(s.nodes.size())));
         for (const auto& node : s.nodes) {
             t += num(node[0]) + " " + num(node[1]) + " " + num(node[2]) + " " + num(node[3]) + "\n";
         }
@@ -174,7 +177,8 @@ std::string ntv2Ascii(const TestGridFile& f) {
 
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) {
         throw std::runtime_error("cannot write " + path);
     }

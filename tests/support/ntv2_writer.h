@@ -55,7 +55,7 @@ void writeText(const std::string& path, const std::string& text);
 // A fresh empty folder under the system's temporary folder, with a trailing separator; removed
 // with its contents when the object goes.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -63,7 +63,7 @@ public:
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + name; }
 
-private:
+  private:
     std::string path_;
 };
 

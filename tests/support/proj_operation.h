@@ -17,7 +17,7 @@ struct Xyz {
 };
 
 class ProjOperation {
-public:
+  public:
     explicit ProjOperation(const std::string& definition);
     ~ProjOperation();
     ProjOperation(const ProjOperation&) = delete;
@@ -29,7 +29,7 @@ public:
     Xyz forward(Xyz in, bool angularIn, bool angularOut, double time = 0.0) const;
     Xyz inverse(Xyz in, bool angularIn, bool angularOut, double time = 0.0) const;
 
-private:
+  private:
     Xyz run(Xyz in, bool angularIn, bool angularOut, double time, int direction) const;
     pj_ctx* ctx_ = nullptr;
     PJconsts* op_ = nullptr;
