@@ -1,11 +1,11 @@
 #include "app/main_window_state.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "geodesy/angle_text.h"
+#include "geodesy/number_text.h"
 
 namespace korimba {
 
@@ -38,20 +38,6 @@ void setAngleFields(GeographicFields& f, double latitude, double longitude) {
     f.dmLatMinutes = decimalMinutes(lat);
     f.dmLonDegrees = lon.degrees;
     f.dmLonMinutes = decimalMinutes(lon);
-}
-
-std::string fixed(double value, int decimals) {
-    char buffer[400];
-    const auto r =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, r.ec == std::errc() ? r.ptr : buffer);
-}
-
-std::string g15(double value) {
-    char buffer[64];
-    const auto r =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    return std::string(buffer, r.ptr);
 }
 
 }  // namespace
@@ -337,20 +323,20 @@ std::string copyText(const MainWindowState& s) {
         case CoordType::EastingNorthing: {
             const int d = s.outputEastNorthDecimals;
             const int shown = d >= 0 && d <= 2 ? d : 3;
-            return fixed(roundDecimals(s.outEasting, d), shown) + ", " +
-                   fixed(roundDecimals(s.outNorthing, d), shown);
+            return formatFixed(roundDecimals(s.outEasting, d), shown) + ", " +
+                   formatFixed(roundDecimals(s.outNorthing, d), shown);
         }
         case CoordType::DegMinSec:
-            return o.latDegrees + " " + std::to_string(o.latMinutes) + " " + g15(o.latSeconds) +
-                   ", " + o.lonDegrees + " " + std::to_string(o.lonMinutes) + " " +
-                   g15(o.lonSeconds);
+            return o.latDegrees + " " + std::to_string(o.latMinutes) + " " +
+                   formatG15(o.latSeconds) + ", " + o.lonDegrees + " " +
+                   std::to_string(o.lonMinutes) + " " + formatG15(o.lonSeconds);
         case CoordType::DegMin:
-            return o.dmLatDegrees + " " + g15(o.dmLatMinutes) + ", " + o.dmLonDegrees + " " +
-                   g15(o.dmLonMinutes);
+            return o.dmLatDegrees + " " + formatG15(o.dmLatMinutes) + ", " + o.dmLonDegrees + " " +
+                   formatG15(o.dmLonMinutes);
         case CoordType::DecimalDegrees:
             break;
     }
-    return g15(o.latitude) + ", " + g15(o.longitude);
+    return formatG15(o.latitude) + ", " + formatG15(o.longitude);
 }
 
 int leadingInteger(const std::string& text) {

@@ -3,46 +3,12 @@
 #include <QSettings>
 #include <QString>
 
-#include <cctype>
-#include <charconv>
-
 #include "app/program_folder.h"
 
 namespace korimba {
 
 std::string formatFixed6(double value) {
-    char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-    if (result.ec != std::errc()) {
-        return "0.000000";
-    }
-    return std::string(buffer, result.ptr);
-}
-
-double parseNumberPrefix(const std::string& text) {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p != end && std::isspace(static_cast<unsigned char>(*p))) {
-        ++p;
-    }
-    bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-    if (p == end || *p == '+' || *p == '-') {
-        return 0.0;
-    }
-    double value = 0.0;
-    const auto result = std::from_chars(p, end, value, std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range) {
-        return 0.0;
-    }
-    if (result.ec != std::errc()) {
-        return 0.0;
-    }
-    return negative ? -value : value;
+    return formatFixed(value, 6);
 }
 
 double SettingsStore::getNumber(const SettingDefinition& s) const {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "geodesy/number_text.h"
+
 // The per-user settings store: named integer and text values in the sections "Settings" and
 // "ANGParams", every one with its kind and default in the table below. Values are read at the
 // moment of use; an absent or unreadable value yields the default and nothing is written on read.
@@ -136,9 +138,6 @@ class SettingsStore {
 
 // "%f" of a value (fixed, six decimals, a point as separator) whatever the locale.
 std::string formatFixed6(double value);
-// The number at the start of a text by the C library's rule (leading white space, sign, the
-// longest valid prefix; 0 when there is none), whatever the locale.
-double parseNumberPrefix(const std::string& text);
 
 // A store held in memory, for tests and for tools that keep nothing.
 class MemorySettingsStore : public SettingsStore {

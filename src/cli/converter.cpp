@@ -1,37 +1,17 @@
 #include "cli/converter.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "geodesy/angle_text.h"
 #include "geodesy/itrf.h"
+#include "geodesy/number_text.h"
 #include "geodesy/transverse_mercator.h"
 #include "grids/proj_grid_shift.h"
 
 namespace korimba::cli {
 
 namespace {
-
-bool parseDouble(const std::string& text, double& value) {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+') {
-        ++begin;
-    }
-    const auto r = std::from_chars(begin, end, value);
-    return r.ec == std::errc() && r.ptr == end && std::isfinite(value);
-}
-
-bool parseInt(const std::string& text, int& value) {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+') {
-        ++begin;
-    }
-    const auto r = std::from_chars(begin, end, value);
-    return r.ec == std::errc() && r.ptr == end;
-}
 
 // A degrees text: an optional sign and digits ("-0" keeps its sign).
 bool isDegreesText(const std::string& text) {
@@ -117,11 +97,7 @@ std::vector<std::string> splitCommas(const std::string& text) {
 }
 
 void appendFixed(std::string& out, double value, int decimals) {
-    char buffer[400];
-    const double rounded = roundDecimals(value, decimals);
-    const auto r =
-        std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
-    out.append(buffer, r.ec == std::errc() ? r.ptr : buffer);
+    out += formatFixed(roundDecimals(value, decimals), decimals);
 }
 
 }  // namespace
@@ -193,7 +169,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(v))
                 return std::nullopt;
             int n = 0;
-            if (!parseInt(v, n))
+            if (!parseInteger(v, n))
                 return bad(v);
             if (a == "--zone") {
                 if (n < 1 || n > 60)
@@ -216,7 +192,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(v))
                 return std::nullopt;
             double e = 0.0;
-            if (!parseDouble(v, e))
+            if (!parseDecimal(v, e))
                 return bad(v);
             o.epoch = e;
         } else if (a == "--ang-params") {
@@ -227,7 +203,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (parts.size() != 7)
                 return bad(v);
             for (int k = 0; k < 7; ++k) {
-                if (!parseDouble(parts[k], p[k]))
+                if (!parseDecimal(parts[k], p[k]))
                     return bad(v);
             }
             o.angParams = {p[0], p[1], p[2], p[3], p[4], p[5], p[6]};
@@ -285,8 +261,8 @@ bool LineConverter::parse(const std::string& line, Input& input, std::string& er
         }
         double a = 0.0;
         double b = 0.0;
-        if (!parseDouble(t[0], a) || !parseDouble(t[1], b) ||
-            (options_.heights && !parseDouble(t[2], input.height))) {
+        if (!parseDecimal(t[0], a) || !parseDecimal(t[1], b) ||
+            (options_.heights && !parseDecimal(t[2], input.height))) {
             error = "not a number";
             return false;
         }
@@ -333,25 +309,25 @@ bool LineConverter::parse(const std::string& line, Input& input, std::string& er
         if (dms) {
             int minutes = 0;
             double seconds = 0.0;
-            if (!parseInt(f[1], minutes) || minutes < 0 || minutes > 59) {
+            if (!parseInteger(f[1], minutes) || minutes < 0 || minutes > 59) {
                 error = std::string(what) + " minutes must be an integer between 0 and 59";
                 return false;
             }
-            if (!parseDouble(f[2], seconds) || seconds < 0.0 || seconds > 60.0) {
+            if (!parseDecimal(f[2], seconds) || seconds < 0.0 || seconds > 60.0) {
                 error = std::string(what) + " seconds must be a number between 0 and 60";
                 return false;
             }
             angles[k] = dmsToDegrees(f[0], minutes, seconds);
         } else {
             double minutes = 0.0;
-            if (!parseDouble(f[1], minutes) || minutes < 0.0 || minutes > 60.0) {
+            if (!parseDecimal(f[1], minutes) || minutes < 0.0 || minutes > 60.0) {
                 error = std::string(what) + " minutes must be a number between 0 and 60";
                 return false;
             }
             angles[k] = dmToDegrees(f[0], minutes);
         }
     }
-    if (options_.heights && !parseDouble(fields[2][0], input.height)) {
+    if (options_.heights && !parseDecimal(fields[2][0], input.height)) {
         error = "height is not a number";
         return false;
     }

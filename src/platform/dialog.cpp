@@ -1,9 +1,5 @@
 #include "platform/dialog.h"
 
-#include <cctype>
-#include <charconv>
-#include <cmath>
-
 namespace korimba {
 
 Dialog::Dialog(Platform& platform, DialogTemplate dialogTemplate)
@@ -138,58 +134,6 @@ std::string numberRangeMessage(double low, double high) {
 
 std::string integerRangeMessage(int low, int high) {
     return "Enter an integer between " + std::to_string(low) + " and " + std::to_string(high) + ".";
-}
-
-std::string formatG15(double value) {
-    char buffer[64];
-    const auto r =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    return std::string(buffer, r.ptr);
-}
-
-namespace {
-// The text without surrounding white space, and a leading "+" dropped.
-std::string trimmed(const std::string& text) {
-    std::size_t b = 0;
-    std::size_t e = text.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
-        --e;
-    std::string t = text.substr(b, e - b);
-    if (!t.empty() && t[0] == '+') {
-        t.erase(0, 1);
-    }
-    return t;
-}
-}  // namespace
-
-bool parseDecimal(const std::string& text, double& value) {
-    const std::string t = trimmed(text);
-    if (t.empty()) {
-        return false;
-    }
-    double v = 0.0;
-    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) {
-        return false;
-    }
-    value = v;
-    return true;
-}
-
-bool parseInteger(const std::string& text, int& value) {
-    const std::string t = trimmed(text);
-    if (t.empty()) {
-        return false;
-    }
-    int v = 0;
-    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (r.ec != std::errc() || r.ptr != t.data() + t.size()) {
-        return false;
-    }
-    value = v;
-    return true;
 }
 
 std::vector<FileFilter> parseFileFilter(const std::string& filter) {

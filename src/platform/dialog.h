@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "geodesy/number_text.h"
 #include "platform/dialog_template.h"
 #include "platform/platform.h"
 
@@ -78,11 +79,5 @@ std::string enterNumberMessage();
 std::string enterIntegerMessage();
 std::string numberRangeMessage(double low, double high);
 std::string integerRangeMessage(int low, int high);
-
-// "%.*g" with precision 15 (no trailing zeros), with a point whatever the locale.
-std::string formatG15(double value);
-// Whole text as a decimal number or integer (surrounding blanks allowed), whatever the locale.
-bool parseDecimal(const std::string& text, double& value);
-bool parseInteger(const std::string& text, int& value);
 
 }  // namespace korimba
