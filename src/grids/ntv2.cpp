@@ -183,30 +183,19 @@ class BinaryReader {
         std::memcpy(&first, &probe, 1);
         return first == 0;
     }
-    std::int32_t int32(const unsigned char* bytes) const {
-        unsigned char b[4];
-        std::memcpy(b, bytes, 4);
-        fix(b, 4);
-        std::int32_t v;
-        std::memcpy(&v, b, 4);
+    // A value of the file's byte order at bytes.
+    template <typename T>
+    T value(const unsigned char* bytes) const {
+        unsigned char b[sizeof(T)];
+        std::memcpy(b, bytes, sizeof(T));
+        fix(b, sizeof(T));
+        T v;
+        std::memcpy(&v, b, sizeof(T));
         return v;
     }
-    double float64(const unsigned char* bytes) const {
-        unsigned char b[8];
-        std::memcpy(b, bytes, 8);
-        fix(b, 8);
-        double v;
-        std::memcpy(&v, b, 8);
-        return v;
-    }
-    float float32(const unsigned char* bytes) const {
-        unsigned char b[4];
-        std::memcpy(b, bytes, 4);
-        fix(b, 4);
-        float v;
-        std::memcpy(&v, b, 4);
-        return v;
-    }
+    std::int32_t int32(const unsigned char* bytes) const { return value<std::int32_t>(bytes); }
+    double float64(const unsigned char* bytes) const { return value<double>(bytes); }
+    float float32(const unsigned char* bytes) const { return value<float>(bytes); }
 
   private:
     std::FILE* file_;
