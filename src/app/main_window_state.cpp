@@ -463,9 +463,6 @@ int listIndex(const SettingsStore& st, const SettingDefinition& d, int count) {
 }  // namespace
 
 void restoreState(MainWindowState& s, const SettingsStore& st) {
-    s.inputEastNorthDecimals = st.getInt(settings::kEastNorthDecPlaces);
-    s.outputEastNorthDecimals = s.inputEastNorthDecimals;
-    s.latLonDecimals = st.getInt(settings::kLatLonDecPlaces);
     s.angZone = st.getInt(settings::kAngZone);
     s.angParams = {st.getNumber(settings::kAngDX), st.getNumber(settings::kAngDY),
                    st.getNumber(settings::kAngDZ), st.getNumber(settings::kAngRX),

@@ -151,8 +151,8 @@ bool pasteCoordinates(MainWindowState& s, const std::string& clipboard);
 // position on the new input datum.
 void swapCoordinateSystems(MainWindowState& s, const MainWindowServices& services);
 
-// Reads the saved state at start-up (ANG settings, the input easting, northing and height, the
-// choices, zone and sub-zone) and the display decimals.
+// Reads the saved state at start-up: ANG settings, the input easting, northing and height, the
+// choices, zone and sub-zone. (The display decimals are read when the window is constructed.)
 void restoreState(MainWindowState& s, const SettingsStore& settings);
 
 // The C library's text-to-integer rule: the leading integer of a text, 0 when there is none.

@@ -341,7 +341,7 @@ TEST_F(MainWindowTest, CompactLayoutMovesRowsAndShrinksTheWindow) {
     EXPECT_TRUE(v->visible(kInDmLatDeg));
     EXPECT_FALSE(v->visible(kInDdLat));
     EXPECT_EQ(v->controlRect(kInDmLatDeg).y, py(114) - b);
-    EXPECT_EQ(py(114) - b, py(82) - (py(84) - py(84)) + (py(114) - py(82)) - b);
+    EXPECT_NEAR(v->controlRect(kInDmLatDeg).y, py(82), 2);  // where the full layout's DMS row is
     // Back to the full layout: every row, the polyline group, 231 units without heights.
     ASSERT_TRUE(v->click(kExpand));
     EXPECT_TRUE(v->visible(kInDmsLatDeg));
