@@ -77,6 +77,13 @@ int leadingNumber(const std::string& text, std::size_t count) {
     return value;
 }
 
+// The lookup's position in latitude and longitude, read in the zone it was computed in.
+GeoPoint lookupPosition(const GridRefLookup& lookup) {
+    GridProjection own = lookup.projection;
+    own.zone = lookup.positionZone;
+    return gridToGeo(own, lookup.easting, lookup.northing);
+}
+
 }  // namespace
 
 bool GridRefLookup::hasSheet() const {
@@ -103,7 +110,7 @@ std::string coordinateSystemText(const std::string& datumName, int zone) {
 
 void findSheetsAt(GridRefLookup& lookup) {
     lookup.candidates.clear();
-    const GeoPoint p = gridToGeo(lookup.projection, lookup.easting, lookup.northing);
+    const GeoPoint p = lookupPosition(lookup);
     for (int s = 0; s < static_cast<int>(lookup.catalogue.series.size()); ++s) {
         const MapSeries& series = lookup.catalogue.series[s];
         for (int i = 0; i < static_cast<int>(series.sheets.size()); ++i) {
@@ -118,7 +125,7 @@ void findSheetsAt(GridRefLookup& lookup) {
 
 bool locateSheetInSeries(GridRefLookup& lookup, int series) {
     lookup.series = series;
-    const GeoPoint p = gridToGeo(lookup.projection, lookup.easting, lookup.northing);
+    const GeoPoint p = lookupPosition(lookup);
     const std::vector<MapSheet>& sheets = lookup.catalogue.series[series].sheets;
     const int count = static_cast<int>(sheets.size());
     int fallback = -1;
@@ -184,6 +191,7 @@ GridRefOutcome gridRefToEastNorth(GridRefLookup& lookup, const std::string& text
     const GridPoint sw = geoToGrid(lookup.projection, sheet.west, sheet.south);
     lookup.easting = coordinateOfDigits(sw.easting, e);
     lookup.northing = coordinateOfDigits(sw.northing, n);
+    lookup.positionZone = lookup.projection.zone;
     const GeoPoint p = gridToGeo(lookup.projection, lookup.easting, lookup.northing);
     if (p.longitude > sheet.east || p.latitude > sheet.north) {
         return GridRefOutcome::Outside;

@@ -37,6 +37,10 @@ struct GridRefTexts {
 struct GridRefLookup {
     double easting = 0.0;  // metres: the position, replaced by "Use this grid ref"
     double northing = 0.0;
+    // The zone the easting and northing are in: the input zone at start, the zone of the sheet
+    // a grid reference was read on after that. The position is always read back in this zone,
+    // whatever sheet (and so whatever zone of the projection) is shown.
+    int positionZone = 0;
     GridProjection projection;  // its zone follows the sheet shown
     MapSheetCatalogue catalogue;
     std::vector<SheetCandidate> candidates;

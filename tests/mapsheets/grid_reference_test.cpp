@@ -18,6 +18,7 @@ GridProjection agd66(int zone) {
 GridRefLookup lookupAt(double latitude, double longitude, std::vector<MapSheetRecord> rows) {
     GridRefLookup l;
     l.projection = agd66(55);
+    l.positionZone = 55;
     l.zone = 55;
     l.datumName = "AGD66";
     const GridPoint g = geoToGrid(l.projection, longitude, latitude);

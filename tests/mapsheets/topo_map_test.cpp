@@ -208,6 +208,33 @@ TEST_F(TopoMapTest, SeriesChangesFindTheSheetUnderThePosition) {
     EXPECT_TRUE(platform.messages.empty());
 }
 
+// The position keeps the zone it was computed in: a zone 56 position west of 150 degrees picks a
+// zone 55 sheet, and a series change still looks for the sheet under that same position, not 6
+// degrees further west.
+TEST_F(TopoMapTest, ASeriesChangeFromASheetOfAnotherZoneFindsTheSamePlace) {
+    startAt(-34.55, 149.95, 56);
+    platform.onOpen(choose_map::kDialogId, [](ScriptedDialogView& v) {
+        const Texts entries = v.items(choose_map::kList);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].find("88281N") != std::string::npos) {
+                v.choose(choose_map::kList, static_cast<int>(i));
+            }
+        }
+        v.click(IDOK);
+    });
+    Texts opened, changed;
+    gridRef([&](ScriptedDialogView& v) {
+        opened = {v.text(g::kSheet), v.text(g::kCoordinateSystem)};
+        v.choose(g::kSeries, 2);
+        changed = {v.text(g::kSheet), v.text(g::kLongitudeRange)};
+        v.click(IDCANCEL);
+    });
+    EXPECT_FALSE(run().has_value());
+    EXPECT_EQ(opened, (Texts{"88281N", "AGD66, Zone 55"}));
+    EXPECT_EQ(changed, (Texts{"8828", "149.5 .. 150"}));
+    EXPECT_TRUE(platform.messages.empty());
+}
+
 TEST_F(TopoMapTest, ASeriesWithoutASheetHereSaysSoAndShowsTheFallback) {
     useIndex(kSmallIndex);
     startAt(-34.55, 146.3, 55);

@@ -46,6 +46,7 @@ std::optional<TopoMapResult> lookUpTopoMap(const TopoMapStart& start,
     lookup.easting = start.easting;
     lookup.northing = start.northing;
     lookup.projection = start.projection;
+    lookup.positionZone = start.projection.zone;
     lookup.datumName = start.datumName;
     lookup.zone = start.zone;
     lookup.series = 0;
