@@ -62,9 +62,11 @@ std::string tmercStep(double a, double e2, double k0, double centralMeridian, do
 Steps projectionSteps(const GridProjection& p) {
     switch (p.kind) {
         case ProjectionKind::AustralianNationalGrid:
-            // Unit scale on Clarke 1858 in metres, then yards and the yard false origin.
+            // Unit scale on Clarke 1858 in metres, then Clarke's yards (PROJ knows only the
+            // international yard by name: the unit goes as its length in metres) and the yard
+            // false origin.
             return {{tmercStep(p.a, p.e2, 1.0, angCentralMeridian(p.angZone), 0.0, 0.0)},
-                    {"+proj=unitconvert +xy_in=m +xy_out=yd"},
+                    {"+proj=unitconvert +xy_in=m +xy_out=" + num(kClarkeYardMetres)},
                     {"+proj=affine +xoff=" + num(kAngFalseEastingYards) +
                      " +yoff=" + num(kAngNorthingOffsetYards)}};
         case ProjectionKind::NewZealandMapGrid:

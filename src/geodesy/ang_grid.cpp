@@ -35,14 +35,14 @@ GridPoint angForward(int angZone, double longitudeRad, double latitudeRad) {
     const ProjectionEllipsoid e = clarke1858();
     const TmZone zone{e.a, e.e2, 1.0, angCentralMeridian(angZone), 0.0, 0.0};
     const GridPoint metres = tmForward(zone, latitudeRad, longitudeRad);
-    return {metres.easting * kMetresToYards + kAngFalseEastingYards,
-            metres.northing * kMetresToYards + kAngNorthingOffsetYards};
+    return {metres.easting * kMetresToClarkeYards + kAngFalseEastingYards,
+            metres.northing * kMetresToClarkeYards + kAngNorthingOffsetYards};
 }
 
 RadianPoint angInverse(int angZone, double easting, double northing) {
     const ProjectionEllipsoid e = clarke1858();
-    const double ep = (easting - kAngFalseEastingYards) * kYardsToMetres;
-    const double np = (northing - kAngNorthingOffsetYards) * kYardsToMetres;
+    const double ep = (easting - kAngFalseEastingYards) * kClarkeYardMetres;
+    const double np = (northing - kAngNorthingOffsetYards) * kClarkeYardMetres;
     const TmInverseSeries s = tmInverseSeries(e.a, e.e2, ep, np);
     const double longitude =
         (angCentralMeridian(angZone) + s.omega * kTmDegreesPerRadian) / kTmDegreesPerRadian;

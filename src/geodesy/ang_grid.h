@@ -7,7 +7,10 @@
 // and the user-supplied transformation between its datum and GDA94. Grid constants as Geoscience
 // Australia gives them after the National Mapping Council (1986): unit central scale factor,
 // false easting 400000 yd, false northing 4915813.467 yd, first central meridian 116 degrees
-// east.
+// east. The grid's yard is Clarke's (the yard of the Clarke 1858 axis of 20926348 feet), not the
+// international one: the false northing is the meridian distance to 34 degrees south in Clarke's
+// yards plus 800000, so that the true origin, 34 degrees south on each central meridian, lies at
+// 400000 E, 800000 N. The international yard would put every northing some 37 yd north.
 //
 // Accuracy: Redfearn's series (see transverse_mercator.h) over a zone, 2.5 degrees either side of
 // the central meridian and 10 to 45 degrees south, stay within 0.27 mm of the exact Transverse
@@ -16,18 +19,19 @@
 
 namespace korimba {
 
-constexpr double kYardsToMetres = 0.9144;  // the international yard, exact by definition
-constexpr double kMetresToYards = 1.0 / kYardsToMetres;
+// Clarke's yard in metres (EPSG unit 9037), the unit of every ANG easting and northing.
+constexpr double kClarkeYardMetres = 0.9143917962;
+constexpr double kMetresToClarkeYards = 1.0 / kClarkeYardMetres;
 constexpr double kAngFalseEastingYards = 400000.0;
 constexpr double kAngNorthingOffsetYards = 4915813.467;
 
 // Central meridian (degrees) of an ANG zone 1..8.
 double angCentralMeridian(int angZone);
 
-// Longitude and latitude (radians) to easting and northing (yards) in an ANG zone 1..8, by
-// Redfearn's series on Clarke 1858 with unit scale.
+// Longitude and latitude (radians) to easting and northing (Clarke's yards) in an ANG zone 1..8,
+// by Redfearn's series on Clarke 1858 with unit scale.
 GridPoint angForward(int angZone, double longitudeRad, double latitudeRad);
-// Easting and northing (yards) in an ANG zone to latitude and longitude (radians).
+// Easting and northing (Clarke's yards) in an ANG zone to latitude and longitude (radians).
 RadianPoint angInverse(int angZone, double easting, double northing);
 
 // Whether a parameter set takes the three-parameter route: rotations and scale all zero.

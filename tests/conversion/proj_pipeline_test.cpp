@@ -100,7 +100,7 @@ Comparison compare(const ConversionSettings& s, CoordType in, CoordType out,
         return result;
     }
     ConversionPipeline pipeline(shifter, nullptr, GeoidUse::EachLookup);
-    const double unit = out == kEn && s.outputDatum == D::ANG ? kYardsToMetres : 1.0;
+    const double unit = out == kEn && s.outputDatum == D::ANG ? kClarkeYardMetres : 1.0;
     for (const GeoPoint& g : points) {
         const Pair v = inputOf(s, in, g);
         const ConvertedPoint c = korimbaConversion(pipeline, s, in, v);
@@ -397,6 +397,20 @@ TEST(ProjPipeline, HeightPassesThroughAndThePositionIsAtZeroHeight) {
         EXPECT_NEAR(r.x, c.position.latitude, kDegreeTolerance);
         EXPECT_NEAR(r.y, c.position.longitude, kDegreeTolerance);
     }
+}
+
+// The ANG grid leaves the pipeline in Clarke's yards, the grid's own unit: 34 degrees south on
+// the zone's central meridian is its true origin, 400000 E and 800000 N (the published false
+// northing falls 0.052 yd short of the meridian distance); in international yards it would lie
+// 36.9 yd north.
+TEST(ProjPipeline, AngGridIsInClarkesYards) {
+    ConversionSettings s = settingsOf(D::ANG, D::ANG);
+    s.angZone = 8;
+    ProjOperation op(pipelineTextOf(s, kDd, kEn, "/"));
+    ASSERT_TRUE(op.valid());
+    const testing::Xyz origin = op.forward({-34.0, 151.0, 0.0}, false, false);
+    EXPECT_NEAR(origin.x, 400000.0, 1e-6);
+    EXPECT_NEAR(origin.y, 800000.0, 0.06);
 }
 
 // cct as the README uses it: the pipeline as separate words, two columns with -z 0.

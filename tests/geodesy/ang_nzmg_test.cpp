@@ -15,18 +15,46 @@ GridProjection angProjection(int angZone, const HelmertParams& params = {}) {
     return makeProjection(DatumId::ANG, 56, true, angZone, params, 1);
 }
 
-TEST(AustralianNationalGrid, PublishedYardValuesAndInverse) {
-    const GridProjection zone8 = angProjection(8);
-    const GridPoint onMeridian = geoToGrid(zone8, 151.0, -34.0);
-    EXPECT_NEAR(onMeridian.easting, 400000.0, 1e-9);
-    EXPECT_NEAR(onMeridian.northing, 800036.874, 0.0005);
+// The grid's definition: its true origin, 34 degrees south on each zone's central meridian, is
+// at 400000 E, 800000 N in Clarke's yards. The published false northing falls 0.052 yd (5 cm)
+// short of the meridian distance to 34 degrees south on this ellipsoid (PROJ's exact
+// Transverse Mercator gives 799999.948 too), so the northing is held to 0.06 yd; the
+// international yard would put it at 800036.874.
+TEST(AustralianNationalGrid, TrueOriginOfEveryZoneInClarkesYards) {
+    for (int zone = 1; zone <= 8; ++zone) {
+        const GridPoint origin = geoToGrid(angProjection(zone), angCentralMeridian(zone), -34.0);
+        EXPECT_NEAR(origin.easting, 400000.0, 1e-9) << zone;
+        EXPECT_NEAR(origin.northing, 800000.0, 0.06) << zone;
+        const GeoPoint back = gridToGeo(angProjection(zone), origin.easting, origin.northing);
+        EXPECT_NEAR(back.latitude, -34.0, 1e-8) << zone;
+        EXPECT_NEAR(back.longitude, angCentralMeridian(zone), 1e-8) << zone;
+    }
+}
 
-    const GridPoint offMeridian = geoToGrid(zone8, 152.0, -33.0);
-    EXPECT_NEAR(offMeridian.easting, 502207.695, 0.0005);
-    EXPECT_NEAR(offMeridian.northing, 920844.368, 0.0005);
-    const GeoPoint back = gridToGeo(zone8, offMeridian.easting, offMeridian.northing);
-    EXPECT_NEAR(back.latitude, -33.0, 1e-8);
-    EXPECT_NEAR(back.longitude, 152.0, 1e-8);
+// Across a zone, against PROJ's exact Transverse Mercator on the same ellipsoid in Clarke's
+// yards (Redfearn's series stay within 0.4 mm of it, 0.0004 yd), and back to better than 1e-8
+// degrees. 152 E, 33 S is 502208.612 E, 920808.526 N.
+TEST(AustralianNationalGrid, AgreesWithProjAndReturnsThePoint) {
+    const GridProjection zone8 = angProjection(8);
+    testing::ProjOperation proj(
+        "+proj=pipeline +step +proj=tmerc +lat_0=0 +lon_0=151 +k_0=1 +x_0=0 +y_0=0 "
+        "+a=6378293.639 +es=0.006785145922 +step +proj=unitconvert +xy_in=m +xy_out=" +
+        testing::num(kClarkeYardMetres) + " +step +proj=affine +xoff=400000 +yoff=4915813.467");
+    ASSERT_TRUE(proj.valid());
+    const GridPoint published = geoToGrid(zone8, 152.0, -33.0);
+    EXPECT_NEAR(published.easting, 502208.612, 0.0005);
+    EXPECT_NEAR(published.northing, 920808.526, 0.0005);
+    for (double latitude = -44.0; latitude <= -10.0; latitude += 4.25) {
+        for (double longitude = 148.5; longitude <= 153.5; longitude += 1.25) {
+            const GridPoint g = geoToGrid(zone8, longitude, latitude);
+            const testing::Xyz p = proj.forward({longitude, latitude, 0.0}, true, false);
+            EXPECT_NEAR(g.easting, p.x, 0.0004) << latitude << " " << longitude;
+            EXPECT_NEAR(g.northing, p.y, 0.0004) << latitude << " " << longitude;
+            const GeoPoint back = gridToGeo(zone8, g.easting, g.northing);
+            EXPECT_NEAR(back.latitude, latitude, 1e-8) << latitude << " " << longitude;
+            EXPECT_NEAR(back.longitude, longitude, 1e-8) << latitude << " " << longitude;
+        }
+    }
 }
 
 TEST(AustralianNationalGrid, ZoneSetsTheCentralMeridian) {

@@ -41,8 +41,7 @@ void CANGSettingsDlg::showFields() {
 
 bool CANGSettingsDlg::readFields() {
     AngSettings read;
-    if (!readIntInRange(kZone, settings::kAngZone.minValue, settings::kAngZone.maxValue,
-                        read.zone)) {
+    if (!readIntInRange(kZone, kFirstZone, kLastZone, read.zone)) {
         return false;
     }
     for (const ParameterField& f : kParameterFields) {

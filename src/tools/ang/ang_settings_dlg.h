@@ -31,6 +31,9 @@ class CANGSettingsDlg : public Dialog {
     static constexpr int kRz = 1065;
     static constexpr int kM = 1064;
     static constexpr int kFromTestPoints = 1066;
+    // The zones of the grid, 5 degrees of longitude each from 113.5 E.
+    static constexpr int kFirstZone = 1;
+    static constexpr int kLastZone = 8;
 
     CANGSettingsDlg(Platform& platform, const AngSettings& current);
 

@@ -24,10 +24,10 @@ void CCalcDatumShiftParamsDlg::onCommand(int id, ControlEvent event) {
     std::vector<TestPointPair> points(kTestPoints);
     for (int k = 0; k < kTestPoints; ++k) {
         TestPointPair& p = points[k];
-        if (!readDoubleInRange(gdaLatitudeId(k), -90.0, 90.0, p.gda.latitude) ||
-            !readDoubleInRange(gdaLongitudeId(k), -180.0, 180.0, p.gda.longitude) ||
-            !readDoubleInRange(angLatitudeId(k), -90.0, 90.0, p.ang.latitude) ||
-            !readDoubleInRange(angLongitudeId(k), -180.0, 180.0, p.ang.longitude)) {
+        if (!readDouble(gdaLatitudeId(k), p.gda.latitude) ||
+            !readDouble(gdaLongitudeId(k), p.gda.longitude) ||
+            !readDouble(angLatitudeId(k), p.ang.latitude) ||
+            !readDouble(angLongitudeId(k), p.ang.longitude)) {
             return;
         }
     }

@@ -24,8 +24,9 @@ class CCalcDatumShiftParamsDlg : public Dialog {
     explicit CCalcDatumShiftParamsDlg(Platform& platform);
 
     void onInit() override;
-    // OK reads the twelve fields (numbers; latitudes within +-90, longitudes within +-180),
-    // computes the shift and ends the dialog; a refused field keeps it open.
+    // OK reads the twelve fields, each any finite number (the geocentric formulas take any
+    // angle), computes the shift and ends the dialog; a field that is not a number keeps it
+    // open with the standard message.
     void onCommand(int id, ControlEvent event) override;
 
     // After OK: DX, DY, DZ in metres, rotations and scale 0.

@@ -59,18 +59,14 @@ DialogTemplate angSettingsDialogTemplate() {
         "locally accurate conversions between ANG and more recent Australian datums are "
         "possible.",
         {kMargin, 7, kTextWidth, 5 * kLabelHeight});
-    // One sentence in two texts, the second straight under the first.
+    // One text, so that the sentence wraps as a whole at any font.
     addControl(
         t, IDC_STATIC, ControlKind::Label,
         "This page lets configure this program to use either the 3-parameter Abridged "
         "Molodensky method, or the 7-parameter Bursa-Wolf method. If you enter values for the "
-        "first three",
-        {kMargin, 51, kTextWidth, 3 * kLabelHeight});
-    addControl(
-        t, IDC_STATIC, ControlKind::Label,
-        "parameters only (DX,DY,DZ) and set the rest to zero, then the 3-parameter method will "
-        "be used.",
-        {kMargin, 75, kTextWidth, 2 * kLabelHeight});
+        "first three parameters only (DX,DY,DZ) and set the rest to zero, then the 3-parameter "
+        "method will be used.",
+        {kMargin, 51, kTextWidth, 5 * kLabelHeight});
 
     int y = 97;
     addControl(t, IDC_STATIC, ControlKind::Label, "ANG zone (1..8)",

@@ -14,9 +14,11 @@ namespace {
 constexpr int kZoneCount = 60;
 constexpr double kZoneWidthDegrees = 6.0;
 constexpr double kUtmFalseEastingMetres = 500000.0;
-// 1 / (2 R^2 k0) for a radius of curvature R of about 6377 km: the growth of the grid scale
-// factor with the square of the distance from the central meridian (per square metre).
-constexpr double kScaleGrowthPerSquareMetre = 1.23e-14;
+// 2 R^2 k0 (square metres) for a radius of curvature R of about 6377 km: the grid scale factor
+// grows by the square of the distance from the central meridian divided by this. The divisor is
+// the tool's own defining constant, kept as it stands (the reciprocal of 1.23e-14 to 1e-10 of
+// itself), since the eighth decimal shown turns on it.
+constexpr double kScaleGrowthDivisorSquareMetres = 81300813017479.94;
 // The mean earth radius (metres) of the height reduction.
 constexpr double kElevationRadiusMetres = 6365314.378;
 
@@ -87,7 +89,7 @@ PointScaleFactors pointScaleFactor(double easting, double height) {
     PointScaleFactors f;
     const double fromCentre = easting - kUtmFalseEastingMetres;
     // k = k0 + E'^2 / (2 R^2 k0), the first term of Redfearn's series in grid coordinates.
-    f.grid = kUtmScaleFactor + fromCentre * fromCentre * kScaleGrowthPerSquareMetre;
+    f.grid = fromCentre * fromCentre / kScaleGrowthDivisorSquareMetres + kUtmScaleFactor;
     f.elevation = kElevationRadiusMetres / (height + kElevationRadiusMetres);
     f.combined = f.elevation * f.grid;
     f.inverseCombined = 1.0 / f.combined;

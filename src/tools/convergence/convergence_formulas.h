@@ -53,11 +53,4 @@ struct PointScaleFactors {
 };
 PointScaleFactors pointScaleFactor(double easting, double height);
 
-// The eastings (metres) offered: a whole zone with room to spare, at any latitude.
-constexpr double kLowestEastingMetres = 0.0;
-constexpr double kHighestEastingMetres = 1000000.0;
-// The heights (metres) offered: a mark on or near the ground.
-constexpr double kLowestHeightMetres = -100000.0;
-constexpr double kHighestHeightMetres = 100000.0;
-
 }  // namespace korimba

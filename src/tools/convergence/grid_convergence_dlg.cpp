@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "tools/convergence/convergence_formulas.h"
+#include "tools/convergence/leading_number.h"
 #include "tools/convergence/tool_layout.h"
 
 namespace korimba {
@@ -46,7 +47,7 @@ void CGridConvergenceDlg::compute() {
     static constexpr int kResults[] = {kZone, kCentralMeridian, kDms, kDm, kDecimalDegrees};
     double latitude = 0.0;
     double longitude = 0.0;
-    if (!readDoubleInRange(kLatitude, -90.0, 90.0, latitude) ||
+    if (!readLeadingNumber(*this, kLatitude, latitude) ||
         !readDoubleInRange(kLongitude, -180.0, 180.0, longitude)) {
         // No answer stands beside a position that was refused.
         for (int id : kResults) {

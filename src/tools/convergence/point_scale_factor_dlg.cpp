@@ -4,6 +4,7 @@
 
 #include "text/number_text.h"
 #include "tools/convergence/convergence_formulas.h"
+#include "tools/convergence/leading_number.h"
 #include "tools/convergence/tool_layout.h"
 
 namespace korimba {
@@ -51,9 +52,8 @@ void CPointScaleFactorDlg::compute() {
     double easting = 0.0;
     double northing = 0.0;  // read with the others, though the factors do not depend on it
     double height = 0.0;
-    if (!readDoubleInRange(kEasting, kLowestEastingMetres, kHighestEastingMetres, easting) ||
-        !readDouble(kNorthing, northing) ||
-        !readDoubleInRange(kHeight, kLowestHeightMetres, kHighestHeightMetres, height)) {
+    if (!readLeadingNumber(*this, kEasting, easting) || !readDouble(kNorthing, northing) ||
+        !readLeadingNumber(*this, kHeight, height)) {
         // No answer stands beside a value that was refused.
         for (int id : kResults) {
             setText(id, "");

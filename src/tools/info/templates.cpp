@@ -85,7 +85,9 @@ DialogTemplate datumsAndZonesDialogTemplate() {
     for (std::size_t i = 0; i < std::size(paragraphs); ++i) {
         addControl(t, IDC_STATIC, ControlKind::Label, paragraphs[i], places[i]);
     }
-    // Our own drawing (scripts/generate-zone-map), framed by itself.
+    // Our own drawing (scripts/generate-zone-map) inside a frame of its own.
+    addControl(t, kMapFrame, ControlKind::Frame, "", {3, 115, 340, 253}).accessibleName =
+        "Frame of the map";
     ControlTemplate& map = addControl(t, kMap, ControlKind::Picture, "", {4, 119, 339, 248});
     map.icon = "136";
     map.accessibleName = "Map of Australia with the UTM zones 49 to 56";

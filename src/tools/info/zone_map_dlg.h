@@ -12,6 +12,7 @@ namespace korimba {
 namespace zonemap {
 constexpr int kDialogId = 137;
 constexpr int kMap = 1000;
+constexpr int kMapFrame = 1001;
 }  // namespace zonemap
 
 DialogTemplate datumsAndZonesDialogTemplate();

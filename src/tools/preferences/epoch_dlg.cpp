@@ -26,22 +26,12 @@ void CEpochDlg::enableDateRows() {
 }
 
 bool CEpochDlg::readDialog() {
+    // The box and both fields, the year and the day as integers whether or not the rows are in
+    // use, as every reading of the dialog takes them.
     EpochChoice c = choice_;
     c.useCurrentDate = checked(kUseCurrentDate);
-    if (c.useCurrentDate) {
-        // The rows are greyed and unused: what they hold is kept when it is a number, and no
-        // message is given about a field the user cannot edit.
-        parseInteger(text(kYear), c.year);
-        parseInteger(text(kDay), c.day);
-    } else {
-        if (!readInt(kYear, c.year) || !readInt(kDay, c.day)) {
-            return false;
-        }
-        if (c.day < 0 || c.day > kLastDay) {
-            message(kInvalidDayMessage, MessageButtons::Ok, MessageIcon::Warning);
-            view().setFocus(kDay);
-            return false;
-        }
+    if (!readInt(kYear, c.year) || !readInt(kDay, c.day)) {
+        return false;
     }
     choice_ = c;
     return true;
@@ -49,13 +39,22 @@ bool CEpochDlg::readDialog() {
 
 void CEpochDlg::onCommand(int id, ControlEvent event) {
     if (event == ControlEvent::Clicked && id == kUseCurrentDate) {
+        // The dialog is read at each click; the rows follow the box whatever the reading found.
+        readDialog();
         enableDateRows();
         return;
     }
     if (event == ControlEvent::Clicked && id == IDOK) {
-        if (readDialog()) {
-            endDialog(IDOK);
+        if (!readDialog()) {
+            return;
         }
+        // The day's range matters only for a date of the user's own.
+        if (!choice_.useCurrentDate && (choice_.day < 0 || choice_.day > kLastDay)) {
+            message(kInvalidDayMessage, MessageButtons::Ok, MessageIcon::Warning);
+            view().setFocus(kDay);
+            return;
+        }
+        endDialog(IDOK);
         return;
     }
     Dialog::onCommand(id, event);

@@ -36,6 +36,8 @@ class CEpochDlg : public Dialog {
   private:
     // The year and day rows take input only when the current date is not used.
     void enableDateRows();
+    // Reads the box, the year and the day (integers, whatever the box says) into the choice; a
+    // field that is not an integer is told with "Enter an integer." and the focus on it.
     bool readDialog();
 
     EpochChoice choice_;

@@ -1,26 +1,25 @@
 #include "tools/utm_zone/zone_tool.h"
 
 #include <algorithm>
-
-#include "geodesy/utm.h"
+#include <cmath>
 
 namespace korimba {
 
 namespace {
 constexpr int kZoneWidthDeg = 6;
 constexpr int kWestEdgeOfZone1Deg = -180;
-constexpr int kZonesPerHemisphere = 30;  // zones 1 to 30 lie west of Greenwich
 }  // namespace
 
 int utmZoneContaining(double longitude) {
-    // utmZoneForLongitude counts a boundary into the zone east of it from Greenwich eastwards
-    // only; west of Greenwich its boundaries fall to the west. Moving a western longitude half
-    // way round (30 zones) puts it where the two agree.
-    if (longitude >= 0.0) {
-        return utmZoneForLongitude(longitude);
+    if (std::isnan(longitude)) {
+        longitude = 0.0;
     }
-    const double east = longitude - kWestEdgeOfZone1Deg;
-    return std::max(utmZoneForLongitude(east) - kZonesPerHemisphere, kFirstUtmZone);
+    // The tool's own rule: one minus (longitude + 180) / -6 truncated towards zero, taken in
+    // double precision as it stands, then held to the 60 zones.
+    const double zone =
+        1.0 - std::trunc((longitude - kWestEdgeOfZone1Deg) / -static_cast<double>(kZoneWidthDeg));
+    return static_cast<int>(
+        std::clamp(zone, static_cast<double>(kFirstUtmZone), static_cast<double>(kLastUtmZone)));
 }
 
 ZoneLongitudes zoneLongitudes(int zone) {

@@ -5,6 +5,7 @@
 
 #include "platform/scripted/scripted_platform.h"
 #include "tools/ang/ang_settings_dlg.h"
+#include "tools/ang/ang_shift.h"
 #include "tools/ang/calc_datum_shift_params_dlg.h"
 
 namespace korimba {
@@ -167,10 +168,11 @@ TEST_F(AngSettingsFlow, CancelledTestPointsOrAnUnreadableFieldLeaveTheParameters
     EXPECT_FALSE(storeTouched());
 }
 
-TEST(CalcDatumShiftParams, ChecksEveryFieldAsALatitudeOrLongitude) {
+// Each of the twelve fields is a number, and any finite one: no range is checked.
+TEST(CalcDatumShiftParams, RefusesOnlyWhatIsNotAFiniteNumber) {
     const Refusal cases[] = {
-        {S::gdaLatitudeId(0), "-90.5", "Enter a number between -90 and 90."},
-        {S::gdaLongitudeId(1), "181", "Enter a number between -180 and 180."},
+        {S::gdaLatitudeId(0), "1e400", "Enter a number."},
+        {S::gdaLongitudeId(1), "nan", "Enter a number."},
         {S::angLatitudeId(2), "33S", "Enter a number."},
         {S::angLongitudeId(2), "", "Enter a number."},
     };
@@ -192,6 +194,41 @@ TEST(CalcDatumShiftParams, ChecksEveryFieldAsALatitudeOrLongitude) {
         EXPECT_EQ(platform.messages[0].text, c.message);
         EXPECT_EQ(platform.messages[0].caption, "Calculate Datum Shift Parameters");
     }
+}
+
+TEST(CalcDatumShiftParams, TakesAnyFiniteNumber) {
+    ScriptedPlatform platform;
+    platform.onOpen(S::kDialogId, [](ScriptedDialogView& v) {
+        ASSERT_TRUE(v.type(S::gdaLatitudeId(0), "-90.5"));
+        ASSERT_TRUE(v.type(S::gdaLongitudeId(1), "181"));
+        ASSERT_TRUE(v.type(S::angLatitudeId(2), "95"));
+        ASSERT_TRUE(v.type(S::angLongitudeId(2), "-540"));
+        ASSERT_TRUE(v.click(IDOK));
+    });
+    CCalcDatumShiftParamsDlg dialog(platform);
+    EXPECT_EQ(dialog.doModal(), IDOK);
+    EXPECT_TRUE(platform.messages.empty());
+    const HelmertParams expected = shiftFromTestPoints(
+        {{{-90.5, 0.0}, {0.0, 0.0}}, {{0.0, 181.0}, {0.0, 0.0}}, {{0.0, 0.0}, {95.0, -540.0}}});
+    EXPECT_EQ(dialog.shift().dx, expected.dx);
+    EXPECT_EQ(dialog.shift().dy, expected.dy);
+    EXPECT_EQ(dialog.shift().dz, expected.dz);
+}
+
+// The note on the two methods is one sentence in one text, which wraps as a whole: split across
+// two texts, "first three" stood on a line of its own.
+TEST(AngTemplates, TheMethodNoteIsOneText) {
+    const std::string sentence =
+        "If you enter values for the first three parameters only (DX,DY,DZ) and set the rest to "
+        "zero, then the 3-parameter method will be used.";
+    int holding = 0;
+    for (const ControlTemplate& c : angSettingsDialogTemplate().controls) {
+        if (c.kind == ControlKind::Label && c.text.find("parameters only") != std::string::npos) {
+            ++holding;
+            EXPECT_NE(c.text.find(sentence), std::string::npos) << c.text;
+        }
+    }
+    EXPECT_EQ(holding, 1);
 }
 
 // Every field is named for assistive tools, uniquely, and lies inside its dialog; a label that

@@ -6,6 +6,7 @@
 
 #include "platform/scripted/scripted_platform.h"
 #include "tools/convergence/grid_convergence_dlg.h"
+#include "tools/convergence/leading_number.h"
 #include "tools/convergence/more_options_dlg.h"
 #include "tools/convergence/point_scale_factor_dlg.h"
 
@@ -125,32 +126,75 @@ TEST_F(ConvergenceFlow, PointScaleFactorOfTheOutputEasting) {
     EXPECT_TRUE(platform.messages.empty());
 }
 
-TEST_F(ConvergenceFlow, GridConvergenceRefusesWhatIsNoPosition) {
+// The latitude, easting and height are read as the C library reads a number, the leading number
+// of the text or 0: only a value that is not finite is refused. The longitude keeps its range
+// and the northing, which takes no part, the standard number check.
+TEST_F(ConvergenceFlow, GridConvergenceRefusesOnlyWhatIsNoAngle) {
     expectRefusals(C::kGridConvergence, G::kDialogId, G::kCompute,
                    {G::kZone, G::kCentralMeridian, G::kDms, G::kDm, G::kDecimalDegrees},
                    "Grid convergence",
                    {
-                       {G::kLatitude, "-91", "Enter a number between -90 and 90."},
-                       // A decimal comma is not a number here.
-                       {G::kLatitude, "-33,5", "Enter a number."},
+                       {G::kLatitude, "1e400", "Enter a number."},
+                       {G::kLatitude, "-inf", "Enter a number."},
+                       {G::kLatitude, "nan", "Enter a number."},
                        {G::kLongitude, "180.5", "Enter a number between -180 and 180."},
                        {G::kLongitude, "", "Enter a number."},
                    });
 }
 
-TEST_F(ConvergenceFlow, PointScaleFactorRefusesHeightsAndEastingsOffTheGrid) {
+TEST_F(ConvergenceFlow, PointScaleFactorRefusesOnlyWhatIsNotFinite) {
     expectRefusals(
         C::kPointScaleFactor, P::kDialogId, P::kCompute,
         {P::kGridScaleFactor, P::kElevationFactor, P::kCombinedScaleFactor, P::kInverseCombined},
         "Point scale factor",
         {
-            // R + h would be zero: no elevation factor exists.
-            {P::kHeight, "-6365314.378", "Enter a number between -100000 and 100000."},
-            {P::kHeight, "2 km", "Enter a number."},
-            {P::kEasting, "1e200", "Enter a number between 0 and 1000000."},
-            {P::kEasting, "-5", "Enter a number between 0 and 1000000."},
+            {P::kHeight, "1e400", "Enter a number."},
+            {P::kEasting, "inf", "Enter a number."},
+            {P::kEasting, "-nan", "Enter a number."},
             {P::kNorthing, "north", "Enter a number."},
         });
+}
+
+// What the range checks used to refuse is computed: the leading number, no range.
+TEST_F(ConvergenceFlow, LatitudeEastingAndHeightTakeTheirLeadingNumber) {
+    platform.onOpen(G::kDialogId, [](ScriptedDialogView& v) {
+        const std::pair<const char*, const char*> latitudes[] = {
+            {"-33,5", "-0.54467794"},  // -33: a comma ends the number, whatever the locale
+            {"-33 S", "-0.54467794"}, {"-91", "-0.99984773"},
+            {"abc", "0.00000000"},    {"", "0.00000000"},
+        };
+        for (const auto& [typed, convergence] : latitudes) {
+            ASSERT_TRUE(v.type(G::kLatitude, typed));
+            ASSERT_TRUE(v.click(G::kCompute));
+            EXPECT_EQ(v.text(G::kDecimalDegrees), convergence) << typed;
+            EXPECT_EQ(v.text(G::kZone), "56") << typed;
+        }
+        v.closeBox();
+    });
+    choose(C::kGridConvergence, sydney);
+    platform.onOpen(P::kDialogId, [](ScriptedDialogView& v) {
+        struct Case {
+            const char* easting;
+            const char* height;
+            const char* grid;
+            const char* elevation;
+        } cases[] = {
+            {"271866 mE", "0", "1.00024015", "1.00000000"},
+            {"-5", "2 km", "1.00267506", "0.99999969"},
+            {"1200000", "-200000", "1.00562700", "1.03243955"},
+            {"", "abc", "1.00267500", "1.00000000"},
+        };
+        for (const Case& c : cases) {
+            ASSERT_TRUE(v.type(P::kEasting, c.easting));
+            ASSERT_TRUE(v.type(P::kHeight, c.height));
+            ASSERT_TRUE(v.click(P::kCompute));
+            EXPECT_EQ(v.text(P::kGridScaleFactor), c.grid) << c.easting;
+            EXPECT_EQ(v.text(P::kElevationFactor), c.elevation) << c.height;
+        }
+        v.closeBox();
+    });
+    choose(C::kPointScaleFactor, sydney);
+    EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST_F(ConvergenceFlow, BeforeAnyConversionTheToolsGetZeros) {
@@ -192,6 +236,21 @@ TEST_F(ConvergenceFlow, LauncherCancelAndKeys) {
     EXPECT_EQ(CMoreOptionsDlg(platform, sydney).doModal(), IDCANCEL);
     EXPECT_EQ(platform.records(G::kDialogId).size(), 1u);
     EXPECT_EQ(platform.records(P::kDialogId).size(), 1u);
+}
+
+// The C library's leading number without its locale; an overflow is infinite, so that the
+// field refuses it, and an underflow 0.
+TEST(LeadingNumber, ReadsTheNumberAtTheStartOfTheText) {
+    const double inf = INFINITY;
+    const std::pair<const char*, double> cases[] = {
+        {"12 m", 12.0},   {" -33,5", -33.0}, {"+1.5e3x", 1500.0}, {"abc", 0.0},
+        {"", 0.0},        {"-", 0.0},        {"+-1", 0.0},        {"1e400", inf},
+        {"-1e400", -inf}, {"1e99999", inf},  {"1e-400", 0.0},     {"-1e-99999", 0.0},
+        {"inf", inf},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(leadingNumber(text), value) << text;
+    EXPECT_TRUE(std::isnan(leadingNumber("nan")));
 }
 
 TEST(WholeNumberText, TruncatesTowardZeroAsAnIntegerShowsIt) {

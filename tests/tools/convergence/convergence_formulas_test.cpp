@@ -95,6 +95,9 @@ TEST(PointScaleFactor, CentralMeridianAndAPointInland) {
         {500000.0, 0.0, {"0.99960000", "1.00000000", "0.99960000", "1.00040016"}},
         {300000.0, 1000.0, {"1.00009200", "0.99984292", "0.99993491", "1.00006510"}},
         {700000.0, 1000.0, {"1.00009200", "0.99984292", "0.99993491", "1.00006510"}},
+        // The growth divided by 81300813017479.94: 1.0002401549999853, where multiplying by
+        // 1.23e-14 gives 1.0002401550000588 and shows 1.00024016.
+        {271866.0, 0.0, {"1.00024015", "1.00000000", "1.00024015", "0.99975990"}},
     };
     for (const Case& c : cases) {
         const PointScaleFactors f = pointScaleFactor(c.easting, c.height);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -15,12 +16,14 @@
 
 #include "platform/qt/qt_platform.h"
 #include "support/qt_application.h"
+#include "tools/ang/ang_settings_dlg.h"
+#include "tools/ang/calc_datum_shift_params_dlg.h"
 #include "tools/info/about_dlg.h"
 #include "tools/info/zone_map_dlg.h"
 #include "tools/preferences/epoch_dlg.h"
 #include "tools/preferences/preferences_dlg.h"
 
-// The Preferences, epoch, About and "Datums and UTM zones" dialogs built by the Qt platform,
+// The Preferences, epoch, About, "Datums and UTM zones" and ANG dialogs built by the Qt platform,
 // offscreen: what the user's eyes and a screen reader meet.
 
 namespace korimba {
@@ -45,12 +48,18 @@ std::unique_ptr<Dialog> makeDialog(Platform& platform, int id) {
             return std::make_unique<CEpochDlg>(platform, EpochChoice{});
         case about::kDialogId:
             return std::make_unique<CAboutDlg>(platform);
+        case CANGSettingsDlg::kDialogId:
+            return std::make_unique<CANGSettingsDlg>(platform, AngSettings{});
+        case CCalcDatumShiftParamsDlg::kDialogId:
+            return std::make_unique<CCalcDatumShiftParamsDlg>(platform);
         default:
             return std::make_unique<CShowZoneMap>(platform);
     }
 }
 
-const int kDialogs[] = {prefs::kDialogId, epoch::kDialogId, about::kDialogId, zonemap::kDialogId};
+const int kDialogs[] = {prefs::kDialogId,           epoch::kDialogId,
+                        about::kDialogId,           zonemap::kDialogId,
+                        CANGSettingsDlg::kDialogId, CCalcDatumShiftParamsDlg::kDialogId};
 
 // Every text is whole inside its box and every box inside the window, at the standard font and
 // at one and a half times it (a screen of 144 dots per inch).
@@ -132,6 +141,20 @@ TEST(ToolDialogsQt, TheZoneMapIsDrawnInItsPicture) {
         EXPECT_LE(drawn.height(), box.height());
         EXPECT_NEAR(double(drawn.width()) / drawn.height(), 508.0 / 403.0, 0.02);
     }
+}
+
+// The frame around the map is drawn, and the whole map lies inside it.
+TEST(ToolDialogsQt, TheZoneMapStandsInItsFrame) {
+    QtPlatform platform;
+    CShowZoneMap window(platform);
+    window.create();
+    QDialog* w = windowOf(zonemap::kDialogId);
+    auto* frame = w->findChild<QFrame*>(QString::number(zonemap::kMapFrame));
+    auto* picture = w->findChild<QLabel*>(QString::number(zonemap::kMap));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NE(frame->frameShape(), QFrame::NoFrame);
+    EXPECT_TRUE(frame->geometry().contains(picture->geometry()));
 }
 
 // Qt tells a window when a modal window blocks it; a blocked window takes no clicks.

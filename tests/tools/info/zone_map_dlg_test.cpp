@@ -53,6 +53,28 @@ TEST_F(ZoneMapTest, OkEscapeAndTheCloseBoxHideIt) {
     EXPECT_TRUE(view->shown());
 }
 
+// The map stands inside a frame of its own, a unit clear of it on every side but the right.
+TEST(ZoneMapTemplate, TheMapHasItsFrame) {
+    const DialogTemplate t = datumsAndZonesDialogTemplate();
+    const ControlTemplate* frame = t.find(kMapFrame);
+    const ControlTemplate* map = t.find(kMap);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(frame->kind, ControlKind::Frame);
+    const Rect f = frame->rect;
+    const Rect m = map->rect;
+    EXPECT_EQ(f.x, 3);
+    EXPECT_EQ(f.y, 115);
+    EXPECT_EQ(f.width, 340);
+    EXPECT_EQ(f.height, 253);
+    EXPECT_LT(f.x, m.x);
+    EXPECT_LT(f.y, m.y);
+    EXPECT_LE(m.x + m.width, f.x + f.width);
+    EXPECT_LT(m.y + m.height, f.y + f.height);
+    // Drawn first, so that the map lies over it.
+    EXPECT_LT(frame - t.controls.data(), map - t.controls.data());
+}
+
 TEST(ZoneMapTemplate, IsModelessWithTheMendedText) {
     const DialogTemplate t = datumsAndZonesDialogTemplate();
     EXPECT_TRUE(t.modeless);

@@ -131,22 +131,36 @@ TEST(EpochDialog, RefusesAYearOrDayThatIsNotAnInteger) {
     }
 }
 
-// Greyed rows are not read aloud: a text left in them that is not a number keeps the value the
-// choice had, and no message names a field the user cannot reach.
-TEST(EpochDialog, CurrentDateIgnoresWhatTheGreyedRowsHold) {
+// The dialog is read at each click of the box and at OK, the year and day as integers whether
+// or not the rows are in use: "20x" is told at the click, and again at OK while it stands.
+TEST(EpochDialog, ReadsTheFieldsAtTheClickAndAtOk) {
     ScriptedPlatform platform;
     EpochChoice choice = ownDate(2010, 73);
-    platform.onOpen(kDialogId, [](ScriptedDialogView& v) {
+    std::vector<std::string> told;  // the messages after each step
+    platform.onOpen(kDialogId, [&](ScriptedDialogView& v) {
+        const auto step = [&](const std::function<void()>& act) {
+            platform.messages.clear();
+            act();
+            told.push_back(platform.messages.empty() ? "" : platform.messages[0].text);
+        };
         v.type(kYear, "20x");
-        v.type(kDay, "12");
-        v.click(kUseCurrentDate);
-        v.click(IDOK);
+        step([&] { v.click(kUseCurrentDate); });
+        EXPECT_EQ(v.focus(), kYear);
+        EXPECT_FALSE(v.enabled(kYear));  // the rows follow the box all the same
+        step([&] { v.click(IDOK); });
+        EXPECT_FALSE(v.ended());
+        step([&] { v.click(kUseCurrentDate); });
+        EXPECT_TRUE(v.enabled(kYear));
+        v.type(kYear, "2015");
+        step([&] { v.click(kUseCurrentDate); });
+        step([&] { v.click(IDOK); });
     });
     EXPECT_TRUE(runEpochCommand(platform, choice));
-    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(told, (std::vector<std::string>{"Enter an integer.", "Enter an integer.",
+                                              "Enter an integer.", "", ""}));
     EXPECT_TRUE(choice.useCurrentDate);
-    EXPECT_EQ(choice.year, 2010);
-    EXPECT_EQ(choice.day, 12);
+    EXPECT_EQ(choice.year, 2015);
+    EXPECT_EQ(choice.day, 73);
 }
 
 TEST(EpochDialog, CancelLeavesTheChoiceAsItWas) {

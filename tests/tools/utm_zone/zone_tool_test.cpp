@@ -9,16 +9,23 @@
 namespace korimba {
 namespace {
 
+// The whole part of (longitude + 180) / 6, plus one, with the sum taken in double precision: a
+// longitude a last digit short of a boundary whose sum with 180 rounds onto it goes east.
 TEST(UtmZoneContaining, BoundariesBelongToTheZoneEast) {
     const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         double longitude;
         int zone;
     } cases[] = {
-        {151.0, 56},  {150.0, 56}, {155.999, 56}, {156.0, 57},  {6.0, 32},
-        {0.0, 31},    {-0.0, 31},  {-0.5, 30},    {-1e-20, 30}, {-6.0, 30},
-        {-6.001, 29}, {-174.0, 2}, {-180.0, 1},   {179.9, 60},  {180.0, 60},
-        {-181.0, 1},  {181.0, 60}, {-inf, 1},     {inf, 60},
+        {151.0, 56},      {150.0, 56},  {155.999, 56},
+        {156.0, 57},      {6.0, 32},    {5.999999999999999, 32},
+        {5.99999999, 31}, {0.0, 31},    {-0.0, 31},
+        {-0.5, 30},       {-1e-20, 31}, {-6.0, 30},
+        {-6.001, 29},     {-174.0, 2},  {-180.0, 1},
+        {179.9, 60},      {180.0, 60},  {-181.0, 1},
+        {181.0, 60},      {-inf, 1},    {inf, 60},
+        {nan, 31},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(utmZoneContaining(c.longitude), c.zone) << c.longitude;
