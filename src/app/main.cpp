@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <new>
 
 #include "grids/geoid.h"
 #include "grids/proj_grid_shift.h"
@@ -25,12 +27,15 @@ void onSignal(int) {
     [[maybe_unused]] const ssize_t n = ::write(signalSockets[0], &byte, 1);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runWindow(int argc, char** argv) {
     QApplication application(argc, argv);
     korimba::QtPlatform platform;
     korimba::UserSettingsStore settings;
+    settings.setWriteFailureHandler([&platform, &settings] {
+        platform.messageBox("Korimba cannot write its settings to " + settings.location() +
+                                ". The choices made now will not be kept for the next start.",
+                            "Korimba", korimba::MessageButtons::Ok, korimba::MessageIcon::Warning);
+    });
     // Grid and geoid files beside the program, then in the user's and the system's data folders.
     const std::vector<std::string> folders = korimba::gridFileFolders(korimba::programFolder());
     korimba::GeoidGrids geoid(folders, [&platform](const std::string& text) {
@@ -54,4 +59,16 @@ int main(int argc, char** argv) {
     }
     window.doModal();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return runWindow(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Too little memory is left for a message box.
+        std::fputs("korimba: out of memory\n", stderr);
+        return 1;
+    }
 }

@@ -190,11 +190,14 @@ std::string usage() {
            "file of the same kind, or a KML document when OUTPUT ends in .kml. Fields count\n"
            "from 1; --fields are easting and northing for en input, latitude and longitude\n"
            "otherwise. What is not given is guessed from the first lines: the delimiter, the\n"
-           "header lines (those before the first line not beginning with a letter), the fields\n"
-           "named EAST... and NORTH... (else 1 and 2), the swap (when exactly one of --in and\n"
-           "--out is en), the names from a single header line, and 6 decimals for latitudes\n"
-           "and longitudes, 0 for eastings and northings. Heights of --height-field convert\n"
-           "between --height-in and --height-out (ellipsoid when not given).\n"
+           "header lines (those before the first line with two fields that read as numbers),\n"
+           "the fields named EAST... and NORTH... (else the first two numbers of the first data\n"
+           "line), the swap (when exactly one of --in and --out is en) and the names from a\n"
+           "single header line; --verbose tells every guess. The decimals are those of standard\n"
+           "input. A hemisphere letter before or after a number sets its sign (S and W\n"
+           "negative); a field with no number is an invalid coordinate. Heights of\n"
+           "--height-field convert between --height-in and --height-out (ellipsoid when not\n"
+           "given).\n"
            "Exit status: 0 converted; 1 some lines had invalid coordinates or a height the\n"
            "geoid could not convert (each told on standard error; on standard input written\n"
            "as * for what was not converted, with --file the line written as converted and\n"
@@ -415,9 +418,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         error = "option --file needs --output";
         return std::nullopt;
     }
-    if (o.autoZone || o.verbose) {
-        error = std::string("option ") + (o.autoZone ? "--auto-zone" : "--verbose") +
-                " works on standard input only, not with --file";
+    if (o.autoZone) {
+        error = "option --auto-zone works on standard input only, not with --file";
         return std::nullopt;
     }
     if (o.heights && !f.heightField) {
@@ -621,18 +623,25 @@ void LineConverter::format(const ConvertedPoint& point, std::string& out) const 
             break;
         case CoordType::DegMinSec:
         case CoordType::DegMin:
+            // Seconds (or minutes) rounded to 60 carry into the minutes and degrees.
             for (int k = 0; k < 2; ++k) {
-                const DegreesParts p = splitDegrees(k == 0 ? y : x, k == 0);
+                const double v = k == 0 ? y : x;
                 if (k == 1)
                     out += ", ";
-                out += p.degrees;
-                out += ' ';
                 if (options_.out == CoordType::DegMinSec) {
+                    const int decimals = options_.decimals.value_or(5);
+                    const DegreesParts p = roundedDms(v, k == 0, decimals);
+                    out += p.degrees;
+                    out += ' ';
                     out += std::to_string(p.minutes);
                     out += ' ';
-                    appendFixed(out, p.seconds, options_.decimals.value_or(5));
+                    appendFixed(out, p.seconds, decimals);
                 } else {
-                    appendFixed(out, decimalMinutes(p), options_.decimals.value_or(7));
+                    const int decimals = options_.decimals.value_or(7);
+                    const DegreesMinutes m = roundedDm(v, k == 0, decimals);
+                    out += m.degrees;
+                    out += ' ';
+                    appendFixed(out, m.minutes, decimals);
                 }
             }
             break;

@@ -1,6 +1,17 @@
 #include "cli/file_mode.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <cstring>
 #include <memory>
 #include <set>
 
@@ -15,9 +26,69 @@ namespace {
 constexpr int kBarWidth = 30;
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
+// The temporary output of the run, for the signal handler: a run ended by SIGINT, SIGTERM or
+// SIGHUP removes it, and an existing output stays as it was.
+char pendingOutput[PATH_MAX];
+volatile std::sig_atomic_t pendingOutputSet = 0;
+
+void setPendingOutput(const std::string& path) {
+    pendingOutputSet = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (!path.empty() && path.size() < sizeof pendingOutput) {
+        std::memcpy(pendingOutput, path.c_str(), path.size() + 1);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        pendingOutputSet = 1;
+    }
+}
+
+extern "C" void removePendingOutput(int signalNumber) {
+    if (pendingOutputSet != 0) {
+        ::unlink(pendingOutput);
+    }
+    // The handler was reset: the signal ends the program as it would have, once this returns.
+    ::raise(signalNumber);
+}
+
+// The handlers for the length of a run; a signal that was ignored (nohup) stays ignored.
+class PendingOutputRemoval {
+  public:
+    PendingOutputRemoval() {
+        struct sigaction action {};
+        action.sa_handler = removePendingOutput;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        for (std::size_t k = 0; k < kSignals.size(); ++k) {
+            struct sigaction& before = before_[k];
+            installed_[k] = ::sigaction(kSignals[k], nullptr, &before) == 0 &&
+                            before.sa_handler != SIG_IGN &&
+                            ::sigaction(kSignals[k], &action, nullptr) == 0;
+        }
+    }
+    ~PendingOutputRemoval() {
+        for (std::size_t k = 0; k < kSignals.size(); ++k) {
+            if (installed_[k]) {
+                ::sigaction(kSignals[k], &before_[k], nullptr);
+            }
+        }
+        setPendingOutput("");
+    }
+    PendingOutputRemoval(const PendingOutputRemoval&) = delete;
+    PendingOutputRemoval& operator=(const PendingOutputRemoval&) = delete;
+
+  private:
+    static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
+    std::array<struct sigaction, 3> before_{};
+    std::array<bool, 3> installed_{};
+};
+
 bool viewerDatum(DatumId d) {
     return d == DatumId::GDA94 || d == DatumId::GDA2020 || d == DatumId::NZGD2000 ||
            d == DatumId::WGS84;
+}
+
+// A value of an invalid line: a field that held no number is said to be so.
+std::string invalidValueText(double value) {
+    return std::isnan(value) ? std::string("not a number") : formatFixed(value, 6);
 }
 
 // One line of standard error for an invalid line.
@@ -26,8 +97,8 @@ std::string invalidLineText(const InvalidCoordinates& found) {
     const bool grid = isGridCheck(found.kind);
     return std::string(input ? "invalid input" : "invalid output") +
            (grid ? " easting/northing: easting " : " lat/lon: latitude ") +
-           formatFixed(found.first, 6) + (grid ? ", northing " : ", longitude ") +
-           formatFixed(found.second, 6) + "; written as converted";
+           invalidValueText(found.first) + (grid ? ", northing " : ", longitude ") +
+           invalidValueText(found.second) + "; written as converted";
 }
 
 // Standard error as the engine's caller: every invalid line told and the conversion going on,
@@ -52,9 +123,13 @@ class CommandLineHost : public FileConversionHost {
     }
     void tell(const std::string& message) override {
         endBar();
-        const std::string& path = message == kCannotReadInput ? files_.input : files_.output;
-        std::fprintf(err_, "korimba-convert: %s: %s\n", path.c_str(), message.c_str());
+        std::fprintf(err_, "korimba-convert: %s: %s\n", files_.output.c_str(), message.c_str());
     }
+    void tellAboutInput(const std::string& message) override {
+        endBar();
+        std::fprintf(err_, "korimba-convert: %s: %s\n", files_.input.c_str(), message.c_str());
+    }
+    void temporaryOutput(const std::string& path) override { setPendingOutput(path); }
     void started(std::uint64_t inputBytes) override { total_ = inputBytes; }
     bool progress(std::uint64_t bytesRead) override {
         const auto now = std::chrono::steady_clock::now();
@@ -115,7 +190,60 @@ bool fieldWithin(const char* option, int number, int fieldCount, FieldChoice& fi
     return true;
 }
 
+const char* delimiterName(DelimiterKind kind) {
+    switch (kind) {
+        case DelimiterKind::Comma:
+            return "comma";
+        case DelimiterKind::Pipe:
+            return "pipe";
+        case DelimiterKind::Space:
+            break;
+    }
+    return "space";
+}
+
+const char* coordTypeOption(CoordType type) {
+    switch (type) {
+        case CoordType::DegMinSec:
+            return "dms";
+        case CoordType::DegMin:
+            return "dm";
+        case CoordType::DecimalDegrees:
+            return "dd";
+        case CoordType::EastingNorthing:
+            break;
+    }
+    return "en";
+}
+
+// Why a coordinate field was taken: its header name, a number in the first data line, or
+// neither (the first two fields).
+std::string fieldGuessReason(const std::vector<std::string>& labels,
+                             const std::vector<int>& numberFields, int field, bool byName) {
+    if (byName) {
+        return "by its name " + labels[static_cast<std::size_t>(field)];
+    }
+    if (std::find(numberFields.begin(), numberFields.end(), field) != numberFields.end()) {
+        return "from the numbers of the first data line";
+    }
+    return "by default, for want of numbers in the first data line";
+}
+
 }  // namespace
+
+int defaultFileDecimals(CoordType outputType) {
+    switch (outputType) {
+        case CoordType::EastingNorthing:
+            return 3;
+        case CoordType::DegMinSec:
+            return 5;
+        case CoordType::DegMin:
+            return 7;
+        case CoordType::DecimalDegrees:
+            break;
+    }
+    return 9;
+}
 
 std::optional<FileJob> fileJob(const Options& options, double todayEpoch, std::string& error,
                                int& status) {
@@ -132,11 +260,15 @@ std::optional<FileJob> fileJob(const Options& options, double todayEpoch, std::s
         error = "KML output needs --out dms, dm or dd and --to GDA94, GDA2020, NZGD2000 or WGS84";
         return std::nullopt;
     }
-    if (sameFile(f.input, f.output)) {
+    job.input = std::make_shared<InputFile>(f.input);
+    InputFile& input = *job.input;
+    struct stat output {};
+    if (input.opened() && ::stat(f.output.c_str(), &output) == 0 &&
+        input.status().st_dev == output.st_dev && input.status().st_ino == output.st_ino) {
         error = "the output " + f.output + " is the input file";
         return std::nullopt;
     }
-    const std::optional<InputPreview> preview = previewInputFile(f.input);
+    const std::optional<InputPreview> preview = previewInput(input, options.in);
     if (!preview) {
         status = kExitFileFailed;
         error = f.input + ": " + kCannotReadInput;
@@ -151,15 +283,17 @@ std::optional<FileJob> fileJob(const Options& options, double todayEpoch, std::s
     s.delimiter = f.delimiter.value_or(preview->delimiter);
     s.headerLineCount = f.headerLines.value_or(preview->headerLineCount.value_or(0));
     s.namesFromHeader = f.namesFromHeader.value_or(s.headerLineCount == 1);
-    s.fieldCount = firstDataLineFieldCount(f.input, s.headerLineCount, s.delimiter);
-    s.decimalPlaces = options.decimals.value_or(defaultDecimalPlaces(options.out));
+    const FirstDataLine data = firstDataLine(input, s.headerLineCount, s.delimiter, options.in);
+    s.fieldCount = data.fieldCount;
+    s.decimalPlaces = options.decimals.value_or(defaultFileDecimals(options.out));
     s.swapOutputOrder = f.swap.value_or(defaultSwapOutputOrder(options.in, options.out));
     s.heightDecimals = f.heightDecimals;
     s.heightShown = f.heightField.has_value();
     s.initialised = true;
 
-    const CoordinateListChoice guess = guessCoordinateLists(fieldLabels(
-        s.firstLine, s.fieldCount, s.delimiter, s.headerLineCount > 0 && s.namesFromHeader));
+    const std::vector<std::string> labels = fieldLabels(s.firstLine, s.fieldCount, s.delimiter,
+                                                        s.headerLineCount > 0 && s.namesFromHeader);
+    const CoordinateListChoice guess = guessCoordinateLists(labels, data.numberFields);
     FieldChoice first = FieldChoice::number(guess.first);
     FieldChoice second = FieldChoice::number(guess.second);
     if (f.fields && (!fieldWithin("--fields", f.fields->first, s.fieldCount, first, error) ||
@@ -169,6 +303,40 @@ std::optional<FileJob> fileJob(const Options& options, double todayEpoch, std::s
     const XYFields xy = xyFromLists(options.in, first.field, second.field);
     s.xField = FieldChoice::number(xy.x);
     s.yField = FieldChoice::number(xy.y);
+
+    std::vector<std::string>& told = job.guesses;
+    if (!f.delimiter) {
+        told.push_back(std::string("delimiter: ") + delimiterName(s.delimiter) +
+                       " (from the first line)");
+    }
+    if (!f.headerLines) {
+        told.push_back("header lines: " + std::to_string(s.headerLineCount) +
+                       (preview->headerLineCount ? " (the lines before the first with two numbers)"
+                                                 : " (no line with two numbers among the first " +
+                                                       std::to_string(kMaxHeaderLines + 1) + ")"));
+    }
+    if (!f.namesFromHeader) {
+        told.push_back(std::string("names from header: ") + (s.namesFromHeader ? "yes" : "no") +
+                       (s.namesFromHeader ? " (one header line)" : ""));
+    }
+    if (!f.fields) {
+        const bool geographic = isGeographic(options.in);
+        told.push_back(
+            std::string("fields: ") + std::to_string(guess.first + 1) + "," +
+            std::to_string(guess.second + 1) + " (" + (geographic ? "latitude " : "easting ") +
+            fieldGuessReason(labels, data.numberFields, guess.first, guess.firstByName) + ", " +
+            (geographic ? "longitude " : "northing ") +
+            fieldGuessReason(labels, data.numberFields, guess.second, guess.secondByName) + ")");
+    }
+    if (!f.swap) {
+        told.push_back(std::string("swap: ") + (s.swapOutputOrder ? "yes" : "no") +
+                       (s.swapOutputOrder ? " (exactly one of --in and --out is en)"
+                                          : " (--in and --out are alike grid or geographic)"));
+    }
+    if (!options.decimals) {
+        told.push_back("decimals: " + std::to_string(s.decimalPlaces) + " (the default for --out " +
+                       coordTypeOption(options.out) + ")");
+    }
     const std::pair<const char*, const std::optional<int>*> optional[] = {
         {"--height-field", &f.heightField},
         {"--name-field", &f.nameField},
@@ -198,9 +366,15 @@ int runFileJob(const FileJob& job, const Options& options, const GridFolders& fo
     if (options.gridShift) {
         shifter = std::make_unique<ProjGridShifter>(folders);
     }
+    if (options.verbose) {
+        for (const std::string& guess : job.guesses) {
+            std::fprintf(err, "korimba-convert: guessed %s\n", guess.c_str());
+        }
+    }
+    const PendingOutputRemoval removal;
     CommandLineHost host(err, progress, *options.file);
-    const FileConversionOutcome outcome =
-        convertFile(job.setup, job.conversion, options.file->output, host, {shifter.get(), &geoid});
+    const FileConversionOutcome outcome = convertFile(
+        *job.input, job.setup, job.conversion, options.file->output, host, {shifter.get(), &geoid});
     switch (outcome.status) {
         case FileConversionStatus::Completed:
             return outcome.invalidLines > 0 || outcome.heightsKept > 0 ? kExitInvalidLines
@@ -213,6 +387,7 @@ int runFileJob(const FileJob& job, const Options& options, const GridFolders& fo
         case FileConversionStatus::OutputNotCreated:
         case FileConversionStatus::WriteFailed:
         case FileConversionStatus::GeoidUnavailable:
+        case FileConversionStatus::LineTooLong:
             break;
     }
     return kExitFileFailed;

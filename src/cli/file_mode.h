@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/converter.h"
 #include "fileconv/file_conversion.h"
@@ -21,7 +23,17 @@ constexpr int kExitFileFailed = 3;
 struct FileJob {
     FileConversionSetup setup;
     FileConversion conversion;
+    // The input, opened once ("-" is standard input): the guesses read its first lines, and the
+    // conversion reads them again and goes on, so that a pipe converts every line.
+    std::shared_ptr<InputFile> input;
+    // What was guessed, one line each ("header lines: 1 (...)"), for --verbose.
+    std::vector<std::string> guesses;
 };
+
+// The decimals of the converted coordinates when --decimals is not given, as the stream mode
+// writes them: 3 for eastings and northings, 9 for decimal degrees, 5 for the seconds of
+// degrees-minutes-seconds and 7 for the minutes of degrees-minutes.
+int defaultFileDecimals(CoordType outputType);
 
 // The job for options with a file (options.file set), reading the input's first lines for the
 // guesses. On failure returns none with a one-line message in error and the exit status in
@@ -30,8 +42,8 @@ struct FileJob {
 std::optional<FileJob> fileJob(const Options& options, double todayEpoch, std::string& error,
                                int& status);
 
-// Runs the conversion, telling on err what went wrong and, with progress, drawing a one-line bar
-// there. Returns the exit status.
+// Runs the conversion, telling on err the guesses (with --verbose), what went wrong and, with
+// progress, drawing a one-line bar there. Returns the exit status.
 int runFileJob(const FileJob& job, const Options& options, const GridFolders& folders,
                std::FILE* err, bool progress);
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,12 +12,15 @@
 
 #include "cli/converter.h"
 #include "cli/file_mode.h"
+#include "fileconv/line_reader.h"
 #include "geodesy/itrf.h"
 #include "korimba_version.h"
 #include "platform/local_date.h"
 #include "platform/program_folder.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int convert(int argc, char** argv) {
     using namespace korimba;
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
@@ -75,19 +79,16 @@ int main(int argc, char** argv) {
     // Streams line by line: memory stays constant whatever the input size.
     static char outputBuffer[1 << 16];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-    char* raw = nullptr;
-    std::size_t capacity = 0;
-    ssize_t length;
+    // A UTF-8 byte order mark is skipped, and a line longer than any coordinate line (an input
+    // that never ends a line, as /dev/zero) is refused instead of held.
+    LineReader reader(STDIN_FILENO);
+    std::string_view view;
     std::string line;
     std::string out;
-    long lineNumber = 0;
     int status = 0;
-    while ((length = ::getline(&raw, &capacity, stdin)) >= 0) {
-        ++lineNumber;
-        line.assign(raw, static_cast<std::size_t>(length));
-        if (!line.empty() && line.back() == '\n') {
-            line.pop_back();
-        }
+    while (reader.next(view)) {
+        const long lineNumber = static_cast<long>(reader.linesRead());
+        line.assign(view);
         if (!converter.convertLine(line, out, error)) {
             if (!error.empty()) {
                 std::fprintf(stderr, "korimba-convert: line %ld: %s\n", lineNumber, error.c_str());
@@ -101,9 +102,27 @@ int main(int argc, char** argv) {
         out += '\n';
         std::fwrite(out.data(), 1, out.size(), stdout);
     }
-    std::free(raw);
+    if (reader.lineTooLong() || reader.failed()) {
+        std::fflush(stdout);
+        const std::string why =
+            reader.lineTooLong() ? lineTooLongMessage(reader.linesRead() + 1) : kCannotReadInput;
+        std::fprintf(stderr, "korimba-convert: standard input: %s\n", why.c_str());
+        return cli::kExitFileFailed;
+    }
     if (std::fflush(stdout) != 0) {
         return 1;
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return convert(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // The temporary output of a file conversion is gone with the unwinding.
+        std::fputs("korimba-convert: out of memory\n", stderr);
+        return korimba::cli::kExitFileFailed;
+    }
 }

@@ -99,9 +99,19 @@ ConvertedPoint ConversionPipeline::convert(const ConversionSettings& s, const Ge
         const HeightSettings heights{true, s.heights.useAusGeoid98};
         const bool kept = geoidUse_ == GeoidUse::KeptForRun;
         const GeoidHold hold{kept, !kept || firstLookup_};
-        out.heightCorrection = geoid_->heightCorrection(
-            heights, hold, heightPosition.value_or(position), t.point, s.inputDatum,
-            s.heights.input, s.outputDatum, s.heights.output);
+        GeoPoint heightIn = heightPosition.value_or(position);
+        GeoPoint heightOut = t.point;
+        if (s.heights.atGda2020Position && isGda(s.inputDatum) && isGda(s.outputDatum)) {
+            heightIn =
+                s.inputDatum == DatumId::GDA2020 ? position
+                : s.outputDatum == DatumId::GDA2020
+                    ? t.point
+                    : transformDatum(position, s.inputDatum, DatumId::GDA2020, options).point;
+            heightOut = heightIn;
+        }
+        out.heightCorrection =
+            geoid_->heightCorrection(heights, hold, heightIn, heightOut, s.inputDatum,
+                                     s.heights.input, s.outputDatum, s.heights.output);
         out.heightFailed = geoid_->lastLookupFailed();
         const GeoidFailure kind = geoid_->lastFailure().kind;
         out.heightFileFailed = out.heightFailed && (kind == GeoidFailure::FileMissing ||
@@ -115,12 +125,12 @@ ConvertedPoint ConversionPipeline::convert(const ConversionSettings& s, const Ge
     const int l = s.latLonDecimals;
     const int e = out.eastNorthDecimals;
     r.grid = {roundDecimals(out.grid.easting, e), roundDecimals(out.grid.northing, e)};
-    r.latitude = splitDegrees(t.point.latitude, true);
-    r.longitude = splitDegrees(t.point.longitude, false);
-    r.latitudeMinutes = roundDecimals(decimalMinutes(r.latitude), l);
-    r.longitudeMinutes = roundDecimals(decimalMinutes(r.longitude), l);
-    r.latitude.seconds = roundDecimals(r.latitude.seconds, l / 2);
-    r.longitude.seconds = roundDecimals(r.longitude.seconds, l / 2);
+    r.latitude = roundedDms(t.point.latitude, true, l / 2);
+    r.longitude = roundedDms(t.point.longitude, false, l / 2);
+    r.latitudeDm = roundedDm(t.point.latitude, true, l);
+    r.longitudeDm = roundedDm(t.point.longitude, false, l);
+    r.latitudeMinutes = r.latitudeDm.minutes;
+    r.longitudeMinutes = r.longitudeDm.minutes;
     r.decimalLatitude = roundDecimals(t.point.latitude, l);
     r.decimalLongitude = roundDecimals(t.point.longitude, l);
     r.height = roundDecimals(out.height, e);

@@ -23,6 +23,9 @@ struct HeightRequest {
     HeightType input = HeightType::EllipsoidalHeight;
     HeightType output = HeightType::EllipsoidalHeight;
     bool useAusGeoid98 = false;  // for GDA94, instead of AUSGeoid09
+    // The geoid looked up at the point's GDA2020 position for the input and the output side
+    // alike (the file conversion's rule), instead of at the input and the output position.
+    bool atGda2020Position = false;
 };
 
 // Everything a conversion needs besides the point.
@@ -52,9 +55,11 @@ enum class GeoidUse { EachLookup, KeptForRun };
 // the seconds before rounding.
 struct RoundedOutput {
     GridPoint grid;
-    DegreesParts latitude;  // seconds rounded
+    DegreesParts latitude;  // seconds rounded, carried into minutes and degrees
     DegreesParts longitude;
-    double latitudeMinutes = 0.0;  // degrees-minutes form
+    DegreesMinutes latitudeDm;  // degrees-minutes form, minutes rounded and carried
+    DegreesMinutes longitudeDm;
+    double latitudeMinutes = 0.0;  // the minutes of the degrees-minutes form
     double longitudeMinutes = 0.0;
     double decimalLatitude = 0.0;
     double decimalLongitude = 0.0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include <charconv>
 
@@ -71,6 +72,98 @@ int splitAngleParts(std::string_view text, std::string_view (&parts)[3]) {
         }
     }
     return count;
+}
+
+bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// +1 for N and E, -1 for S and W (either case), 0 for any other character.
+int hemisphereSign(char c) {
+    switch (c) {
+        case 'N':
+        case 'n':
+        case 'E':
+        case 'e':
+            return 1;
+        case 'S':
+        case 's':
+        case 'W':
+        case 'w':
+            return -1;
+        default:
+            return 0;
+    }
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// A coordinate field without its surrounding blanks and quotes and without its hemisphere
+// letter, with the sign that letter gives (0 without one).
+struct CoordinateText {
+    std::string_view body;
+    int hemisphereSign = 0;
+};
+
+// None when the field cannot be a coordinate whatever its number: no digit, a leading letter
+// that is no hemisphere letter, two hemisphere letters, or a sign with a hemisphere letter.
+std::optional<CoordinateText> coordinateText(std::string_view text) {
+    CoordinateText c;
+    c.body = trimBlanks(stripQuotes(trimBlanks(text)));
+    if (!c.body.empty() && isAsciiLetter(c.body.front())) {
+        c.hemisphereSign = hemisphereSign(c.body.front());
+        if (c.hemisphereSign == 0) {
+            return std::nullopt;
+        }
+        c.body = trimBlanks(c.body.substr(1));
+        if (!c.body.empty() && isAsciiLetter(c.body.front())) {
+            return std::nullopt;
+        }
+    }
+    if (!c.body.empty() && hemisphereSign(c.body.back()) != 0) {
+        if (c.hemisphereSign != 0) {
+            return std::nullopt;
+        }
+        c.hemisphereSign = hemisphereSign(c.body.back());
+        c.body = trimBlanks(c.body.substr(0, c.body.size() - 1));
+    }
+    if (c.body.find_first_of("0123456789") == std::string_view::npos) {
+        return std::nullopt;
+    }
+    if (c.hemisphereSign != 0 && (c.body.front() == '-' || c.body.front() == '+')) {
+        return std::nullopt;
+    }
+    return c;
+}
+
+// Whether the characters a number keeps (see parseNumberField) begin with a decimal number: an
+// optional sign, then digits, or a point and a digit.
+bool hasNumberStart(std::string_view text) {
+    std::size_t i = 0;
+    auto next = [&]() {
+        while (i < text.size() && !keptInNumber(text[i])) {
+            ++i;
+        }
+        return i < text.size() ? text[i] : '\0';
+    };
+    char c = next();
+    if (c == '+' || c == '-') {
+        ++i;
+        c = next();
+    }
+    if (c == '.') {
+        ++i;
+        c = next();
+    }
+    return c >= '0' && c <= '9';
 }
 
 // Calls f(begin, end) for each field of a Comma or Pipe line in order; f returns false to stop.
@@ -179,9 +272,9 @@ void splitFields(std::string_view line, DelimiterKind kind, std::vector<std::str
 std::string_view stripQuotes(std::string_view text) {
     if (!text.empty() && text.front() == '"') {
         text.remove_prefix(1);
-        if (!text.empty() && text.back() == '"') {
-            text.remove_suffix(1);
-        }
+    }
+    if (!text.empty() && text.back() == '"') {
+        text.remove_suffix(1);
     }
     return text;
 }
@@ -212,19 +305,39 @@ double parseNumberField(std::string_view text) {
 }
 
 double parseCoordinateField(std::string_view text, CoordType inputType) {
+    constexpr double kNoCoordinate = std::numeric_limits<double>::quiet_NaN();
+    const std::optional<CoordinateText> coordinate = coordinateText(text);
+    if (!coordinate) {
+        return kNoCoordinate;
+    }
+    double value = 0.0;
     if (inputType != CoordType::DegMinSec && inputType != CoordType::DegMin) {
-        return parseNumberField(text);
+        if (!hasNumberStart(coordinate->body)) {
+            return kNoCoordinate;
+        }
+        value = parseNumberField(coordinate->body);
+    } else {
+        std::string_view parts[3];
+        const int count = splitAngleParts(coordinate->body, parts);
+        for (int k = 0; k < count; ++k) {
+            if (!hasNumberStart(parts[k])) {
+                return kNoCoordinate;
+            }
+        }
+        const std::string degrees(parts[0]);
+        if (inputType == CoordType::DegMin) {
+            const double minutes = count > 1 ? parseNumberPrefix(std::string(parts[1])) : 0.0;
+            value = dmToDegrees(degrees, minutes);
+        } else {
+            const int minutes = count > 1 ? leadingInt(std::string(parts[1])) : 0;
+            const double seconds = count > 2 ? parseNumberPrefix(std::string(parts[2])) : 0.0;
+            value = dmsToDegrees(degrees, minutes, seconds);
+        }
     }
-    std::string_view parts[3];
-    const int count = splitAngleParts(stripQuotes(text), parts);
-    const std::string degrees = count > 0 ? std::string(parts[0]) : std::string("0");
-    if (inputType == CoordType::DegMin) {
-        const double minutes = count > 1 ? parseNumberPrefix(std::string(parts[1])) : 0.0;
-        return dmToDegrees(degrees, minutes);
+    if (!std::isfinite(value)) {
+        return kNoCoordinate;
     }
-    const int minutes = count > 1 ? leadingInt(std::string(parts[1])) : 0;
-    const double seconds = count > 2 ? parseNumberPrefix(std::string(parts[2])) : 0.0;
-    return dmsToDegrees(degrees, minutes, seconds);
+    return coordinate->hemisphereSign < 0 ? -value : value;
 }
 
 }  // namespace korimba

@@ -1,8 +1,6 @@
 #include "fileconv/file_conversion.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -107,17 +105,21 @@ void appendInteger(BlockWriter& out, long long value) {
 // "D M.mm" or the plain number, with the given decimals.
 void writeOutputValue(BlockWriter& out, double value, bool isLatitude, CoordType outputType,
                       int decimals) {
-    if (outputType == CoordType::DegMinSec || outputType == CoordType::DegMin) {
-        const DegreesParts p = splitDegrees(value, isLatitude);
+    // Seconds (or minutes) rounded to 60 carry into the minutes and degrees, as in the window.
+    if (outputType == CoordType::DegMinSec) {
+        const DegreesParts p = roundedDms(value, isLatitude, decimals);
         out.append(p.degrees);
         out.append(' ');
-        if (outputType == CoordType::DegMinSec) {
-            appendInteger(out, p.minutes);
-            out.append(' ');
-            appendFixed(out, p.seconds, decimals);
-        } else {
-            appendFixed(out, p.minutes + p.seconds / 60.0, decimals);
-        }
+        appendInteger(out, p.minutes);
+        out.append(' ');
+        appendFixed(out, p.seconds, decimals);
+        return;
+    }
+    if (outputType == CoordType::DegMin) {
+        const DegreesMinutes m = roundedDm(value, isLatitude, decimals);
+        out.append(m.degrees);
+        out.append(' ');
+        appendFixed(out, m.minutes, decimals);
         return;
     }
     appendFixed(out, value, decimals);
@@ -145,16 +147,6 @@ bool kmlOutputSuitable(const FileConversion& c) {
                                           d == DatumId::NZGD2000 || d == DatumId::WGS84);
 }
 
-// The file descriptors of one conversion, closed when it ends.
-struct FileDescriptor {
-    int fd = -1;
-    ~FileDescriptor() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-};
-
 bool sameIdentity(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -179,6 +171,8 @@ class Converter {
           inputProjection_(projectionOf(conversion.settings, conversion.settings.inputDatum)) {
         // Heights convert only from a chosen height field.
         settings_.heights.enabled = setup.heightField.chosen();
+        // Each line's height is corrected at the point's GDA2020 position.
+        settings_.heights.atGda2020Position = true;
     }
 
     // Every line of the input; the outcome's status tells how it ended.
@@ -205,9 +199,12 @@ class Converter {
                 convertLine(line);
             }
         }
-        if (outcome_.status == FileConversionStatus::Completed && reader.failed()) {
+        if (outcome_.status == FileConversionStatus::Completed && reader.lineTooLong()) {
+            outcome_.status = FileConversionStatus::LineTooLong;
+            host_.tellAboutInput(lineTooLongMessage(reader.linesRead() + 1));
+        } else if (outcome_.status == FileConversionStatus::Completed && reader.failed()) {
             outcome_.status = FileConversionStatus::InputUnreadable;
-            host_.tell(kCannotReadInput);
+            host_.tellAboutInput(kCannotReadInput);
         }
         if (kml_ && out_.ok()) {
             endKmlDocument(stream_);
@@ -215,11 +212,27 @@ class Converter {
         return outcome_;
     }
 
+    // Loads the geoid file that a height field needs, before anything is written: false when it
+    // is missing or damaged (the geoid grids have told the user). The grid stays loaded for the
+    // lines.
+    bool geoidReady() {
+        if (!settings_.heights.enabled) {
+            return true;
+        }
+        ConversionSettings probe = settings_;
+        probe.allowGridShift = false;
+        return !pipeline_.convert(probe, kGeoidProbe, 0.0).heightFileFailed;
+    }
+
   private:
+    // Where the geoid is first looked up: inside every AUSGeoid grid.
+    static constexpr GeoPoint kGeoidProbe{-25.0, 135.0};
+
     // A line read ahead in a block; a data line's coordinates may be read ahead too.
     struct PendingLine {
         std::size_t offset = 0;  // the text in block text
         std::size_t length = 0;
+        bool inReader = false;           // a long line, left in the reader's buffer instead
         std::uint64_t bytesThrough = 0;  // input bytes up to the end of the line
         bool parsed = false;
         // Fields split ahead, in block fields: the first and how many.
@@ -247,6 +260,14 @@ class Converter {
             p.offset = blockText_.size();
             p.length = line.size();
             p.bytesThrough = reader.bytesRead();
+            if (blockText_.size() + line.size() > kBlockBytes) {
+                // A long line ends the block without a copy: the reader keeps it until the next
+                // line is read, after this block.
+                p.inReader = true;
+                readerLine_ = line;
+                block_.push_back(p);
+                break;
+            }
             blockText_.append(line);
             block_.push_back(p);
         }
@@ -254,7 +275,7 @@ class Converter {
     }
 
     std::string_view textOf(const PendingLine& p) const {
-        return std::string_view(blockText_).substr(p.offset, p.length);
+        return p.inReader ? readerLine_ : std::string_view(blockText_).substr(p.offset, p.length);
     }
 
     // Reads the coordinates and height of a data line whose fields are split.
@@ -363,12 +384,9 @@ class Converter {
         out_.append('\n');
     }
 
-    // The range checks of a converted line, while they are still made; false when the user
-    // cancelled.
+    // The range checks of a converted line, every line counted and the user asked while the
+    // answers ask for it; false when the user cancelled.
     bool checked(double x, double y, double outX, double outY) {
-        if (!checking_) {
-            return true;
-        }
         const bool inGeographic = isGeographic(conversion_.inputType);
         if (!pairValid(inGeographic, x, y)) {
             return answer(inGeographic ? InvalidCoordinatesKind::InputGeographic
@@ -398,9 +416,15 @@ class Converter {
         const InvalidCoordinates found = geographic ? InvalidCoordinates{kind, lineNumber_, y, x}
                                                     : InvalidCoordinates{kind, lineNumber_, x, y};
         ++outcome_.invalidLines;
+        if (outcome_.firstInvalidLines.size() < kInvalidLinesListed) {
+            outcome_.firstInvalidLines.push_back(lineNumber_);
+        }
+        if (!asking_) {
+            return true;
+        }
         switch (host_.invalidCoordinates(found)) {
             case InvalidLineAnswer::Continue:
-                checking_ = false;
+                asking_ = false;
                 return true;
             case InvalidLineAnswer::ContinueAndKeepChecking:
                 return true;
@@ -449,11 +473,16 @@ class Converter {
             host_.heightNotConverted(lineNumber_);
         }
         if (kml_) {
-            writePlacemark(outX, outY);
+            // A line whose coordinates could not be read has no position to place: a placemark
+            // at "nan,nan" would spoil the document.
+            if (std::isfinite(outX) && std::isfinite(outY)) {
+                writePlacemark(outX, outY);
+                ++outcome_.dataLines;
+            }
         } else {
             writeTextLine(outX, outY, heightKept ? std::nullopt : std::optional(point.height));
+            ++outcome_.dataLines;
         }
-        ++outcome_.dataLines;
         ++lineNumber_;
     }
 
@@ -463,8 +492,13 @@ class Converter {
         const bool swap = setup_.swapOutputOrder;
         const CoordType outType = conversion_.outputType;
         const int d = setup_.decimalPlaces;
+        // A line whose coordinates could not be read (or gave no number) keeps its fields as
+        // read: "nan" in their place would lose what the user had there.
+        const bool asRead = !std::isfinite(outX) || !std::isfinite(outY);
         for (int i = 0; i < n; ++i) {
-            if (setup_.xField.is(i)) {
+            if (asRead) {
+                out_.append(field(i));
+            } else if (setup_.xField.is(i)) {
                 writeOutputValue(out_, swap ? outY : outX, swap, outType, d);
             } else if (setup_.yField.is(i)) {
                 writeOutputValue(out_, swap ? outX : outY, !swap, outType, d);
@@ -521,6 +555,7 @@ class Converter {
     const GridProjection inputProjection_;
     std::vector<PendingLine> block_;
     std::string blockText_;
+    std::string_view readerLine_;  // the block's last line when it was too long to copy
     std::vector<GeoPoint> positions_;
     std::vector<std::string_view> blockFields_;
     std::vector<std::string_view> fields_;
@@ -528,13 +563,17 @@ class Converter {
     std::size_t currentCount_ = 0;
     std::int64_t lineNumber_ = 1;
     std::int64_t pointNumber_ = 1;
-    bool checking_ = true;
+    bool asking_ = true;
     FileConversionOutcome outcome_;
 };
 
 FileConversionOutcome failed(FileConversionHost& host, FileConversionStatus status,
                              const char* message) {
-    host.tell(message);
+    if (status == FileConversionStatus::InputUnreadable) {
+        host.tellAboutInput(message);
+    } else {
+        host.tell(message);
+    }
     FileConversionOutcome outcome;
     outcome.status = status;
     return outcome;
@@ -556,6 +595,29 @@ std::string invalidCoordinatesMessage(const InvalidCoordinates& found) {
         "\n\nCheck coordinate systems chosen and fields selected.\n\nPress OK to continue anyway "
         "or CANCEL to quit.";
     return text;
+}
+
+std::string invalidLinesSummary(const FileConversionOutcome& outcome) {
+    const std::int64_t n = outcome.invalidLines;
+    const std::vector<std::int64_t>& listed = outcome.firstInvalidLines;
+    if (n == 0 || listed.empty()) {
+        return {};
+    }
+    std::string text = std::to_string(n) + (n == 1 ? " line" : " lines") +
+                       " had invalid coordinates" +
+                       (static_cast<std::size_t>(n) > listed.size() ? ", the first on " : ": ") +
+                       (listed.size() == 1 ? "line " : "lines ");
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == listed.size() ? " and " : ", ";
+        }
+        text += std::to_string(listed[i]);
+    }
+    return text + ".";
+}
+
+std::string lineTooLongMessage(std::int64_t lineNumber) {
+    return "line " + std::to_string(lineNumber) + " is longer than " + kMaxLineText;
 }
 
 std::string conversionProgressText(std::uint64_t done, std::uint64_t total) {
@@ -603,53 +665,63 @@ FileConversionOutcome convertFile(const FileConversionSetup& setup,
                                   const FileConversion& conversion, const std::string& outputPath,
                                   FileConversionHost& host,
                                   const FileConversionServices& services) {
-    // The output is looked at before anything is opened for writing: a link, a second path or
-    // a hard link to the input would otherwise be truncated under the reader.
-    if (sameFile(setup.inputPath, outputPath)) {
+    InputFile input(setup.inputPath, InputOpen::FilesOnly);
+    return convertFile(input, setup, conversion, outputPath, host, services);
+}
+
+FileConversionOutcome convertFile(InputFile& input, const FileConversionSetup& setup,
+                                  const FileConversion& conversion, const std::string& outputPath,
+                                  FileConversionHost& host,
+                                  const FileConversionServices& services) {
+    // The output is looked at before anything is written: a link, a second path or a hard link
+    // to the input names the input's file, which is never replaced. The output is compared as
+    // it is now, and the file written to once it is open (a device can be the input too).
+    OutputFile output(outputPath, [&host](const std::string& path) { host.temporaryOutput(path); });
+    if (input.opened() && output.exists() && sameIdentity(input.status(), output.existing())) {
         return failed(host, FileConversionStatus::SameFile, kSameFileMessage);
     }
     const bool kml = isKmlPath(outputPath);
     if (kml && !kmlOutputSuitable(conversion)) {
         return failed(host, FileConversionStatus::KmlUnsuitable, kKmlOutputUnsuitable);
     }
-
-    FileDescriptor input;
-    input.fd = ::open(setup.inputPath.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat inputStat {};
-    if (input.fd < 0 || ::fstat(input.fd, &inputStat) != 0) {
+    if (!input.opened() || !input.reader().readAhead()) {
         return failed(host, FileConversionStatus::InputUnreadable, kCannotReadInput);
     }
-    LineReader reader(input.fd);
-    if (!reader.readAhead()) {
-        return failed(host, FileConversionStatus::InputUnreadable, kCannotReadInput);
-    }
+    LineReader& reader = input.reader();
 
-    // Opened without truncation, and truncated only once it is known not to be the input.
-    const int outputFd = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (outputFd < 0) {
+    Converter converter(setup, conversion, kml, host, services, output.writer());
+    FileConversionOutcome outcome;
+    if (!converter.geoidReady()) {
+        outcome.status = FileConversionStatus::GeoidUnavailable;
+    } else if (!output.create()) {
         return failed(host, FileConversionStatus::OutputNotCreated, kCannotOpenOutput);
+    } else {
+        struct stat written {};
+        if (output.writtenStatus(written) && sameIdentity(input.status(), written)) {
+            return failed(host, FileConversionStatus::SameFile, kSameFileMessage);
+        }
+        const struct stat& in = input.status();
+        host.started(S_ISREG(in.st_mode) ? static_cast<std::uint64_t>(in.st_size) : 0);
+        outcome = converter.run(reader);
     }
-    BlockWriter out(outputFd);
-    struct stat outputStat {};
-    if (::fstat(outputFd, &outputStat) != 0) {
-        return failed(host, FileConversionStatus::OutputNotCreated, kCannotOpenOutput);
-    }
-    if (sameIdentity(inputStat, outputStat)) {
-        return failed(host, FileConversionStatus::SameFile, kSameFileMessage);
-    }
-    if (S_ISREG(outputStat.st_mode) && ::ftruncate(outputFd, 0) != 0) {
-        return failed(host, FileConversionStatus::OutputNotCreated, kCannotOpenOutput);
-    }
-
-    host.started(S_ISREG(inputStat.st_mode) ? static_cast<std::uint64_t>(inputStat.st_size) : 0);
-    Converter converter(setup, conversion, kml, host, services, out);
-    FileConversionOutcome outcome = converter.run(reader);
     if (setup.heightField.chosen() && services.geoid != nullptr) {
         services.geoid->releaseGeoidGrids();
     }
-    if (!out.close() && outcome.status != FileConversionStatus::InputUnreadable) {
+    // A completed or cancelled conversion keeps what it wrote; any other leaves the output as it
+    // was.
+    const bool keep = outcome.status == FileConversionStatus::Completed ||
+                      outcome.status == FileConversionStatus::Cancelled;
+    if (keep && !output.commit()) {
         outcome.status = FileConversionStatus::WriteFailed;
         host.tell(kCannotWriteOutput);
+    } else if (!keep) {
+        const bool writeFailed = !output.writer().ok();
+        output.discard();
+        if (writeFailed && outcome.status != FileConversionStatus::InputUnreadable &&
+            outcome.status != FileConversionStatus::LineTooLong) {
+            outcome.status = FileConversionStatus::WriteFailed;
+            host.tell(kCannotWriteOutput);
+        }
     }
     host.finished();
     return outcome;

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "conversion/pipeline.h"
 #include "fileconv/delimited.h"
+#include "fileconv/line_reader.h"
 
 // The file conversion engine: converts the chosen coordinate fields of every data line of a
 // delimited text file with the conversion settings of the main window, and writes a delimited
@@ -87,7 +89,9 @@ std::string invalidCoordinatesMessage(const InvalidCoordinates& found);
 
 // What the caller answers to an invalid line.
 enum class InvalidLineAnswer {
-    Continue,                 // write it as converted and check no further line (the prompt's OK)
+    // Write it as converted and ask no more (the prompt's OK): later invalid lines are written as
+    // converted too, and only counted.
+    Continue,
     ContinueAndKeepChecking,  // write it as converted and go on checking every line
     Cancel,                   // stop here, keeping what is written
 };
@@ -101,6 +105,11 @@ constexpr const char* kSameFileMessage = "Output file cannot be the same as inpu
 constexpr const char* kCannotOpenOutput = "Could not open output file!";
 constexpr const char* kCannotReadInput = "Could not read input file!";
 constexpr const char* kCannotWriteOutput = "Could not write output file!";
+constexpr const char* kInputNotAFile =
+    "This is a pipe or a device, not a file: only a file on disk can be converted here.";
+
+// "line 12 is longer than 64 MB": why a line was refused.
+std::string lineTooLongMessage(std::int64_t lineNumber);
 
 // Input bytes between two progress reports.
 constexpr std::uint64_t kProgressInterval = 1 << 16;
@@ -113,6 +122,12 @@ class FileConversionHost {
     // A message for the user: why the conversion could not run or stopped, or
     // kConversionCancelled.
     virtual void tell(const std::string& message) = 0;
+    // A message about the input (it cannot be read, a line is too long); by default as tell().
+    virtual void tellAboutInput(const std::string& message) { tell(message); }
+    // The output is written to a temporary file beside it and renamed over it at the end: told
+    // its path before it is created, and "" once it is gone or renamed, so that a program that
+    // ends on a signal can remove it.
+    virtual void temporaryOutput(const std::string& /*path*/) {}
     // Called once both files are open, with the input's size in bytes (0 when it has none, as a
     // pipe), and after that once when the conversion ends, whatever the outcome.
     virtual void started(std::uint64_t /*inputBytes*/) {}
@@ -144,15 +159,24 @@ enum class FileConversionStatus {
     OutputNotCreated,  // the output could not be opened
     WriteFailed,       // writing the output failed (a full disk)
     GeoidUnavailable,  // a height field needs a geoid file that is missing or damaged
+    LineTooLong,       // a line of the input is longer than kMaxLineBytes
 };
+
+// How many invalid lines an outcome lists by number.
+constexpr std::size_t kInvalidLinesListed = 5;
 
 struct FileConversionOutcome {
     FileConversionStatus status = FileConversionStatus::Completed;
     std::int64_t dataLines = 0;     // data lines written
-    std::int64_t invalidLines = 0;  // data lines that failed a check and were reported
-    std::int64_t heightsKept = 0;   // data lines whose height could not be converted
+    std::int64_t invalidLines = 0;  // data lines that failed a check, asked about or not
+    std::vector<std::int64_t> firstInvalidLines;  // the numbers of the first kInvalidLinesListed
+    std::int64_t heightsKept = 0;                 // data lines whose height could not be converted
     bool completed() const { return status == FileConversionStatus::Completed; }
 };
+
+// "3 lines had invalid coordinates: lines 4, 9 and 12." (the first few numbers when there are
+// more); empty when none had.
+std::string invalidLinesSummary(const FileConversionOutcome& outcome);
 
 // The extension of a path: the text after the last "." when that point comes after the last
 // "\\" (failing that the last "/", failing that the last ":"); empty otherwise.
@@ -164,12 +188,23 @@ bool isKmlPath(const std::string& path);
 // does not exist.
 bool sameFile(const std::string& a, const std::string& b);
 
-// Converts setup.inputPath into outputPath. Refuses, before the output is created or truncated,
-// an output that is the input file and an unsuitable KML output; an input that cannot be read,
-// an output that cannot be opened, a read or write failure, a Cancel: each is told to the host
-// and gives a status other than Completed. What was written before a Cancel or a failure stays,
-// a KML document closed with its footer after a Cancel.
+// Converts setup.inputPath into outputPath. Refuses, before the output is created, an output
+// that is the input file, an unsuitable KML output, an input that cannot be read and a geoid
+// file that a height field needs and that is missing or damaged. The output is written to a
+// temporary file and renamed over outputPath when the conversion has completed, or was
+// cancelled (what was converted is kept: whole lines, a KML document closed with its footer);
+// after any failure (an output that cannot be created, a read or write failure, a line longer
+// than kMaxLineBytes) the temporary file is removed and an existing output stays as it was.
+// Each failure is told to the host and gives a status other than Completed. The path is read as
+// a file on disk only (InputOpen::FilesOnly): a pipe or a device is refused without waiting.
 FileConversionOutcome convertFile(const FileConversionSetup& setup,
+                                  const FileConversion& conversion, const std::string& outputPath,
+                                  FileConversionHost& host,
+                                  const FileConversionServices& services = {});
+// The same from an input already open, whose reader is at its start (the guesses read its first
+// lines and rewound it): a pipe or standard input converts every line. setup.inputPath only
+// names it.
+FileConversionOutcome convertFile(InputFile& input, const FileConversionSetup& setup,
                                   const FileConversion& conversion, const std::string& outputPath,
                                   FileConversionHost& host,
                                   const FileConversionServices& services = {});

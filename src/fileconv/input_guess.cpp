@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 
 #include "fileconv/file_conversion.h"
 #include "fileconv/line_reader.h"
@@ -11,30 +14,6 @@
 namespace korimba {
 
 namespace {
-
-// An input file open for reading, closed when it goes.
-class InputFile {
-  public:
-    explicit InputFile(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), reader_(fd_) {}
-    ~InputFile() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    bool opened() const { return fd_ >= 0; }
-    LineReader& reader() { return reader_; }
-
-  private:
-    int fd_;
-    LineReader reader_;
-};
-
-bool isAsciiLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 
 // Whether the text begins with the word, ignoring case.
 bool beginsWith(const std::string& text, const char* word) {
@@ -48,20 +27,47 @@ bool beginsWith(const std::string& text, const char* word) {
     return true;
 }
 
+// A preview line: at most kPreviewLineBytes of it, cut before a character, and "..." where it
+// was cut.
+void appendPreviewLine(std::string& preview, std::string_view line) {
+    if (line.size() > kPreviewLineBytes) {
+        std::size_t cut = kPreviewLineBytes;
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
+            --cut;  // a UTF-8 continuation byte
+        }
+        preview.append(line.substr(0, cut));
+        preview += "...";
+    } else {
+        preview.append(line);
+    }
+    preview += '\n';
+}
+
 }  // namespace
 
-std::optional<InputPreview> previewInputFile(const std::string& path) {
-    InputFile file(path);
+std::optional<InputPreview> previewInputFile(const std::string& path, CoordType inputType) {
+    InputFile file(path, InputOpen::FilesOnly);
+    return previewInput(file, inputType);
+}
+
+std::optional<InputPreview> previewInput(InputFile& file, CoordType inputType) {
     if (!file.opened()) {
         return std::nullopt;
     }
+    const RewindAfter rewind(file.reader());
     InputPreview p;
-    bool detecting = true;
     std::string_view line;
-    int i = 0;
-    for (; i < kPreviewLines && file.reader().next(line); ++i) {
-        if (i == 0) {
-            p.firstLine = std::string(line);
+    int lastHeaderLine = 0;     // the number (from 1) of the last non-empty line before the data
+    bool previewEnded = false;  // the last line of the preview ended with a line end
+    int read = 0;
+    // The preview's lines, and as many more as the header guess may need.
+    while (read < kPreviewLines || (!p.headerLineCount && read <= kMaxHeaderLines)) {
+        const std::uint64_t before = file.reader().bytesRead();
+        if (!file.reader().next(line)) {
+            break;
+        }
+        if (read == 0) {
+            p.firstLine = std::string(line.substr(0, kFirstLineKept));
             if (line.find(',') != std::string_view::npos) {
                 p.delimiter = DelimiterKind::Comma;
             } else if (line.find('|') != std::string_view::npos) {
@@ -70,15 +76,25 @@ std::optional<InputPreview> previewInputFile(const std::string& path) {
                 p.delimiter = DelimiterKind::Space;
             }
         }
-        if (detecting && (line.empty() || !isAsciiLetter(line.front()))) {
-            detecting = false;
-            p.headerLineCount = i;
+        if (read < kPreviewLines) {
+            appendPreviewLine(p.preview, line);
+            // A line without its line end is the last of the file.
+            previewEnded = file.reader().bytesRead() - before > line.size();
         }
-        p.preview.append(line);
-        p.preview += '\n';
+        if (!p.headerLineCount) {
+            if (coordinateFields(line, p.delimiter, inputType).size() >= 2) {
+                p.headerLineCount = lastHeaderLine;
+            } else if (!line.empty()) {
+                lastHeaderLine = read + 1;
+            }
+        }
+        ++read;
     }
-    if (i == kPreviewLines && file.reader().next(line)) {
+    if (read >= kPreviewLines && previewEnded) {
         p.preview += "...";
+    }
+    if (!p.headerLineCount && read > kMaxHeaderLines) {
+        p.headerLineCount = std::min(lastHeaderLine, kMaxHeaderLines);
     }
     if (file.reader().failed()) {
         return std::nullopt;  // a folder, say: it opens but cannot be read
@@ -86,18 +102,40 @@ std::optional<InputPreview> previewInputFile(const std::string& path) {
     return p;
 }
 
-int firstDataLineFieldCount(const std::string& path, int headerLineCount, DelimiterKind kind) {
-    InputFile file(path);
-    if (!file.opened()) {
-        return 1;
+std::vector<int> coordinateFields(std::string_view line, DelimiterKind kind, CoordType inputType) {
+    std::vector<std::string_view> fields;
+    splitFields(line, kind, fields);
+    std::vector<int> numbers;
+    for (std::size_t g = 0; g < fields.size(); ++g) {
+        if (std::isfinite(parseCoordinateField(fields[g], inputType))) {
+            numbers.push_back(static_cast<int>(g));
+        }
     }
+    return numbers;
+}
+
+FirstDataLine firstDataLine(const std::string& path, int headerLineCount, DelimiterKind kind,
+                            CoordType inputType) {
+    InputFile file(path, InputOpen::FilesOnly);
+    return firstDataLine(file, headerLineCount, kind, inputType);
+}
+
+FirstDataLine firstDataLine(InputFile& file, int headerLineCount, DelimiterKind kind,
+                            CoordType inputType) {
+    FirstDataLine first;
+    if (!file.opened()) {
+        return first;
+    }
+    const RewindAfter rewind(file.reader());
     std::string_view line;
     for (long number = 1; file.reader().next(line); ++number) {
         if (number > headerLineCount && !line.empty()) {
-            return countFields(line, kind);
+            first.fieldCount = countFields(line, kind);
+            first.numberFields = coordinateFields(line, kind, inputType);
+            break;
         }
     }
-    return 1;
+    return first;
 }
 
 std::vector<std::string> fieldLabels(const std::string& firstLine, int fieldCount,
@@ -118,14 +156,40 @@ std::vector<std::string> fieldLabels(const std::string& firstLine, int fieldCoun
     return labels;
 }
 
-CoordinateListChoice guessCoordinateLists(const std::vector<std::string>& labels) {
+CoordinateListChoice guessCoordinateLists(const std::vector<std::string>& labels,
+                                          const std::vector<int>& numberFields) {
     CoordinateListChoice choice;
     choice.second = labels.size() > 1 ? 1 : 0;
     for (std::size_t g = 0; g < labels.size(); ++g) {
         if (beginsWith(labels[g], "EAST")) {
             choice.first = static_cast<int>(g);
+            choice.firstByName = true;
         } else if (beginsWith(labels[g], "NORTH")) {
             choice.second = static_cast<int>(g);
+            choice.secondByName = true;
+        }
+    }
+    // A list without its name takes the first number of the data that the other has not taken.
+    auto firstNumberBut = [&numberFields, &labels](int taken, bool takenByName) {
+        for (const int g : numberFields) {
+            if (g < static_cast<int>(labels.size()) && !(takenByName && g == taken)) {
+                return std::optional<int>(g);
+            }
+        }
+        return std::optional<int>();
+    };
+    if (!choice.firstByName && !choice.secondByName) {
+        if (numberFields.size() >= 2 && numberFields[1] < static_cast<int>(labels.size())) {
+            choice.first = numberFields[0];
+            choice.second = numberFields[1];
+        }
+    } else if (!choice.firstByName) {
+        if (const std::optional<int> g = firstNumberBut(choice.second, true)) {
+            choice.first = *g;
+        }
+    } else if (!choice.secondByName) {
+        if (const std::optional<int> g = firstNumberBut(choice.first, true)) {
+            choice.second = *g;
         }
     }
     return choice;

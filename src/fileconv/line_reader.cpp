@@ -1,8 +1,13 @@
 #include "fileconv/line_reader.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "fileconv/delimited.h"
@@ -10,20 +15,42 @@
 namespace korimba {
 
 namespace {
-constexpr std::size_t kReadSize = 1 << 18;
-}
 
-LineReader::LineReader(int fd) : fd_(fd), buffer_(kReadSize) {}
+constexpr std::size_t kReadSize = 1 << 18;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr std::size_t kByteOrderMarkSize = 3;
+
+// A temporary file's name keeps at most this much of the output's name, so that it stays within
+// the longest name a folder takes.
+constexpr std::size_t kTemporaryNameKept = 200;
+constexpr int kTemporaryNameAttempts = 100;
+
+}  // namespace
+
+LineReader::LineReader(int fd, std::size_t maxLineBytes) : fd_(fd), maxLine_(maxLineBytes) {}
 
 bool LineReader::fill() {
-    // Keep the unread bytes at the front; grow when a single line fills the whole buffer.
-    if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
-        end_ -= begin_;
-        begin_ = 0;
+    if (buffer_.empty()) {
+        buffer_.resize(kReadSize);
     }
+    // Keep the unread bytes (from the mark, when there is one and the file cannot seek back to
+    // it) at the front.
+    const bool keepMark = marked_ && markOffset_ < 0;
+    const std::size_t keep = keepMark ? mark_ : begin_;
+    if (marked_ && !keepMark && mark_ < begin_) {
+        markKept_ = false;
+    }
+    if (keep > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + keep, end_ - keep);
+        end_ -= keep;
+        begin_ -= keep;
+        mark_ = 0;
+    }
+    // Grow when the buffer is full: by doubling, up to what the longest line allowed needs
+    // with its line feed (next() refuses a line before it goes beyond that).
     if (end_ == buffer_.size()) {
-        buffer_.resize(buffer_.size() * 2);
+        const std::size_t most = begin_ + maxLine_ + 1;
+        buffer_.resize(std::max(buffer_.size() + 1, std::min(buffer_.size() * 2, most)));
     }
     for (;;) {
         const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
@@ -42,7 +69,33 @@ bool LineReader::fill() {
     }
 }
 
+// Excel's "CSV UTF-8" begins with a byte order mark, which is no part of the first line.
+void LineReader::skipByteOrderMark() {
+    if (startChecked_) {
+        return;
+    }
+    startChecked_ = true;
+    // Read only while what has come could still be the mark: a short first line from a terminal
+    // or a coprocess is not held back.
+    for (;;) {
+        const std::size_t have = end_ - begin_;
+        const std::size_t compared = std::min(have, kByteOrderMarkSize);
+        if (compared > 0 && std::memcmp(buffer_.data() + begin_, kByteOrderMark, compared) != 0) {
+            return;
+        }
+        if (have >= kByteOrderMarkSize) {
+            begin_ += kByteOrderMarkSize;
+            consumed_ += kByteOrderMarkSize;
+            return;
+        }
+        if (atEnd_ || failed_ || !fill()) {
+            return;
+        }
+    }
+}
+
 bool LineReader::readAhead() {
+    skipByteOrderMark();
     if (begin_ == end_ && !atEnd_ && !failed_) {
         fill();
     }
@@ -50,25 +103,37 @@ bool LineReader::readAhead() {
 }
 
 bool LineReader::next(std::string_view& line) {
+    if (tooLong_) {
+        return false;
+    }
+    skipByteOrderMark();
     std::size_t searched = begin_;
     for (;;) {
         const char* start = buffer_.data() + searched;
-        const void* found = std::memchr(start, '\n', end_ - searched);
+        const void* found = searched < end_ ? std::memchr(start, '\n', end_ - searched) : nullptr;
         if (found != nullptr) {
             const std::size_t stop = static_cast<const char*>(found) - buffer_.data() + 1;
+            if (stop - 1 - begin_ > maxLine_) {
+                break;
+            }
             line = withoutLineEnd(std::string_view(buffer_.data() + begin_, stop - begin_));
             consumed_ += stop - begin_;
             begin_ = stop;
+            ++lines_;
             return true;
         }
-        if (atEnd_ || failed_) {
+        if (end_ - begin_ > maxLine_ || atEnd_ || failed_) {
             break;
         }
         const std::size_t pending = end_ - begin_;
         if (!fill()) {
             break;
         }
-        searched = pending;  // fill moved the unread bytes to the front
+        searched = begin_ + pending;  // fill moved the unread bytes
+    }
+    if (end_ - begin_ > maxLine_) {
+        tooLong_ = true;
+        return false;
     }
     if (failed_ || begin_ == end_) {
         return false;
@@ -77,7 +142,77 @@ bool LineReader::next(std::string_view& line) {
     line = withoutLineEnd(std::string_view(buffer_.data() + begin_, end_ - begin_));
     consumed_ += end_ - begin_;
     begin_ = end_;
+    ++lines_;
     return true;
+}
+
+void LineReader::mark() {
+    skipByteOrderMark();
+    marked_ = true;
+    mark_ = begin_;
+    markLines_ = lines_;
+    markConsumed_ = consumed_;
+    markKept_ = true;
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    markOffset_ = at >= 0 ? at - static_cast<off_t>(end_ - begin_) : -1;
+}
+
+void LineReader::rewind() {
+    if (!marked_) {
+        return;
+    }
+    if (markKept_) {
+        begin_ = mark_;
+    } else if (::lseek(fd_, markOffset_, SEEK_SET) == markOffset_) {
+        begin_ = end_ = 0;
+        atEnd_ = false;
+    } else {
+        failed_ = true;
+    }
+    lines_ = markLines_;
+    consumed_ = markConsumed_;
+    tooLong_ = false;  // found again when the line is read again
+    marked_ = false;
+}
+
+InputFile::InputFile(const std::string& path, InputOpen how) : reader_(-1) {
+    if (how == InputOpen::AnyInput && path == kStandardInput) {
+        fd_ = STDIN_FILENO;
+    } else {
+        const int flags = O_RDONLY | O_CLOEXEC | (how == InputOpen::FilesOnly ? O_NONBLOCK : 0);
+        fd_ = ::open(path.c_str(), flags);
+        owned_ = fd_ >= 0;
+    }
+    if (fd_ < 0) {
+        return;
+    }
+    bool usable = ::fstat(fd_, &status_) == 0;
+    if (usable && how == InputOpen::FilesOnly) {
+        // Opened without waiting for a FIFO's writer; a file then reads as any other.
+        usable = S_ISREG(status_.st_mode) &&
+                 ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK) == 0;
+    }
+    if (!usable) {
+        if (owned_) {
+            ::close(fd_);
+        }
+        fd_ = -1;
+        owned_ = false;
+        return;
+    }
+    reader_ = LineReader(fd_);
+}
+
+InputFile::~InputFile() {
+    if (owned_) {
+        ::close(fd_);
+    }
+}
+
+bool isPipeOrDevice(const std::string& path) {
+    struct stat s {};
+    return ::stat(path.c_str(), &s) == 0 &&
+           (S_ISFIFO(s.st_mode) || S_ISCHR(s.st_mode) || S_ISBLK(s.st_mode) || S_ISSOCK(s.st_mode));
 }
 
 BlockWriter::BlockWriter(int fd) : fd_(fd) {
@@ -88,9 +223,10 @@ BlockWriter::~BlockWriter() {
     close();
 }
 
-void BlockWriter::flush() {
-    const char* p = buffer_.data();
-    std::size_t left = ok_ ? buffer_.size() : 0;
+void BlockWriter::writeAll(const char* p, std::size_t left) {
+    if (!ok_) {
+        return;
+    }
     while (left > 0) {
         const ssize_t n = ::write(fd_, p, left);
         if (n < 0) {
@@ -103,6 +239,10 @@ void BlockWriter::flush() {
         p += n;
         left -= static_cast<std::size_t>(n);
     }
+}
+
+void BlockWriter::flush() {
+    writeAll(buffer_.data(), buffer_.size());
     buffer_.clear();
 }
 
@@ -116,6 +256,115 @@ bool BlockWriter::close() {
     }
     fd_ = -1;
     return ok_;
+}
+
+OutputFile::OutputFile(const std::string& path, TemporaryNotice notice)
+    : target_(path), notice_(std::move(notice)) {
+    // /dev/stdout, /dev/fd/1 and /proc/self/fd/1 are links to what the caller opened (a file
+    // appended to, say), which is written as it is; any other link is followed.
+    const bool underDevices = path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0;
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (underDevices) {
+            direct_ = true;
+        } else if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            target_ = resolved;
+            std::free(resolved);
+        }
+    }
+    exists_ = ::stat(target_.c_str(), &existing_) == 0;
+    direct_ = direct_ || (exists_ && !S_ISREG(existing_.st_mode) && !S_ISDIR(existing_.st_mode));
+}
+
+OutputFile::~OutputFile() {
+    discard();
+}
+
+bool OutputFile::create() {
+    if (exists_ && S_ISDIR(existing_.st_mode)) {
+        return false;
+    }
+    // A file the user may not write stays as it is, though its folder would let it be replaced.
+    if (exists_ && S_ISREG(existing_.st_mode) && !direct_ && ::access(target_.c_str(), W_OK) != 0) {
+        return false;
+    }
+    if (direct_) {
+        // Appended to: a file behind /dev/stdout keeps what the shell left in it (">>").
+        const int fd = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        writer_.open(fd);
+        return fd >= 0;
+    }
+    const std::size_t slash = target_.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
+    const std::string name = target_.substr(slash == std::string::npos ? 0 : slash + 1);
+    // A hidden name beside the output, unique to this run.
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        const unsigned long long unique = (static_cast<unsigned long long>(now) * 1000003ULL) ^
+                                          (static_cast<unsigned long long>(::getpid()) << 20) ^
+                                          static_cast<unsigned>(attempt);
+        const std::string path = folder + "." + name.substr(0, kTemporaryNameKept) + "." +
+                                 std::to_string(unique % 100000000000ULL) + ".tmp";
+        // Told first, so that a signal that comes as the file appears still finds its name.
+        if (notice_) {
+            notice_(path);
+        }
+        // A new file's mode: 0666 less the umask, as any new file gets.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            temporary_ = path;
+            if (exists_) {
+                // The existing output's owner and mode, where we may give them; its set-id
+                // bits are not carried to a file written afresh.
+                [[maybe_unused]] const int owned = ::fchown(fd, existing_.st_uid, existing_.st_gid);
+                [[maybe_unused]] const int moded = ::fchmod(fd, existing_.st_mode & 0777);
+            }
+            writer_.open(fd);
+            return true;
+        }
+        const int error = errno;
+        if (notice_) {
+            notice_("");
+        }
+        if (error != EEXIST) {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool OutputFile::writtenStatus(struct stat& s) const {
+    return writer_.fd() >= 0 && ::fstat(writer_.fd(), &s) == 0;
+}
+
+bool OutputFile::commit() {
+    if (temporary_.empty()) {
+        return writer_.close();
+    }
+    writer_.flush();
+    const bool written = writer_.ok() && ::fsync(writer_.fd()) == 0 && writer_.close() &&
+                         ::rename(temporary_.c_str(), target_.c_str()) == 0;
+    if (!written) {
+        discard();
+        return false;
+    }
+    forget();
+    return true;
+}
+
+void OutputFile::discard() {
+    writer_.close();
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        forget();
+    }
+}
+
+void OutputFile::forget() {
+    temporary_.clear();
+    if (notice_) {
+        notice_("");
+    }
 }
 
 }  // namespace korimba

@@ -44,6 +44,70 @@ double decimalMinutes(const DegreesParts& parts) {
     return parts.minutes + parts.seconds / 60.0;
 }
 
+namespace {
+
+// The degrees text of the split degrees (with the sign of the value) once rounding has carried
+// into them; "0" when nothing of the value is left to show.
+std::string shownDegrees(const std::string& split, int carry, bool anyShown) {
+    if (!anyShown) {
+        return "0";
+    }
+    const bool negative = !split.empty() && split[0] == '-';
+    const LeadingInteger g = scanLeadingInteger(split);
+    const int magnitude = static_cast<int>(std::fabs(g.value)) + carry;
+    return (negative ? "-" : "") + std::to_string(magnitude);
+}
+
+// A carry beyond +-90 (latitude) or +-180 (longitude) degrees makes a value out of range, which
+// shows as zero, as splitDegrees has it for whole degrees beyond the range.
+bool carriedOutOfRange(const std::string& split, int carry, bool isLatitude) {
+    const double magnitude = std::fabs(scanLeadingInteger(split).value) + carry;
+    return magnitude > (isLatitude ? 90.0 : 180.0);
+}
+
+}  // namespace
+
+DegreesParts roundedDms(double value, bool isLatitude, int secondsDecimals) {
+    DegreesParts p = splitDegrees(value, isLatitude);
+    p.seconds = roundDecimals(p.seconds, secondsDecimals);
+    int carry = 0;
+    if (p.seconds >= 60.0) {
+        p.seconds -= 60.0;
+        ++p.minutes;
+    }
+    if (p.minutes >= 60) {
+        p.minutes -= 60;
+        carry = 1;
+    }
+    if (carriedOutOfRange(p.degrees, carry, isLatitude)) {
+        return DegreesParts{"0", 0, 0.0};
+    }
+    const bool anyShown = p.seconds != 0.0 || p.minutes != 0 || carry != 0 ||
+                          scanLeadingInteger(p.degrees).value != 0.0;
+    p.degrees = shownDegrees(p.degrees, carry, anyShown);
+    p.seconds = std::fabs(p.seconds);  // never "-0"
+    return p;
+}
+
+DegreesMinutes roundedDm(double value, bool isLatitude, int minutesDecimals) {
+    const DegreesParts p = splitDegrees(value, isLatitude);
+    DegreesMinutes m;
+    m.minutes = roundDecimals(decimalMinutes(p), minutesDecimals);
+    int carry = 0;
+    if (m.minutes >= 60.0) {
+        m.minutes -= 60.0;
+        carry = 1;
+    }
+    if (carriedOutOfRange(p.degrees, carry, isLatitude)) {
+        return DegreesMinutes{"0", 0.0};
+    }
+    const bool anyShown =
+        m.minutes != 0.0 || carry != 0 || scanLeadingInteger(p.degrees).value != 0.0;
+    m.degrees = shownDegrees(p.degrees, carry, anyShown);
+    m.minutes = std::fabs(m.minutes);
+    return m;
+}
+
 double dmsToDegrees(const std::string& degreesText, int minutes, double seconds) {
     const LeadingInteger g = scanLeadingInteger(degreesText);
     return (std::fabs(g.value) + minutes / 60.0 + seconds / 3600.0) * signOf(g);

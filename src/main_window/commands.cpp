@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fileconv/dialog/convert_file_dlg.h"
+#include "grids/grid_folders.h"
 #include "main_window/control_groups.h"
 #include "main_window/main_window_ids.h"
 #include "mapsheets/dialog/topo_map.h"
@@ -34,20 +35,23 @@ CKorimbaDlg::CKorimbaDlg(Platform& platform, SettingsStore& settings, GeoidGrids
     state_.outputEastNorthDecimals = state_.inputEastNorthDecimals;
     state_.latLonDecimals = settings_.getInt(settings::kLatLonDecPlaces);
     officialIndexPaths_ = officialIndexPaths(userSettingsFolder(), programFolder());
+    gridFolders_ = gridFileFolders(programFolder());
 }
 
 MainWindowServices CKorimbaDlg::services(bool refuseAloud) {
-    MainWindowServices s{settings_,
-                         geoid_,
-                         gridShifter_,
-                         [this](const std::string& text) {
-                             message(text, MessageButtons::Ok, MessageIcon::Warning);
-                         },
-                         [this] {
-                             const LocalDate d = platform().today();
-                             return std::pair<int, int>(d.year, d.dayOfYear);
-                         },
-                         {}};
+    MainWindowServices s{
+        settings_,
+        geoid_,
+        gridShifter_,
+        [this](const std::string& text) {
+            message(text, MessageButtons::Ok, MessageIcon::Warning);
+        },
+        [this] {
+            const LocalDate d = platform().today();
+            return std::pair<int, int>(d.year, d.dayOfYear);
+        },
+        {},
+        [this](const std::string& name) { return gridFileExists(gridFolders_, name); }};
     if (refuseAloud) {
         s.refuse = [this](int field, const std::string& message) { refuseField(field, message); };
     }
@@ -60,8 +64,8 @@ void CKorimbaDlg::onInit() {
     view().setTopMost(state_.keepOnTop);
     applyInputDatumRules();
     applyOutputDatumRules();
-    state_.zoneText = "Zone " + std::to_string(state_.zone);
-    zoneMap_.create();  // the "Datums and UTM zones" window, hidden until "i"
+    restoreZones(state_, settings_);  // after the datum rules, as stored
+    zoneMap_.create();                // the "Datums and UTM zones" window, hidden until "i"
     applyPointAndPolylineButtons();
     if (!recomputeInput(state_, CoordType::EastingNorthing, services(false))) {
         // A saved position that gives no finite coordinates (written by hand, or by an older
@@ -97,10 +101,19 @@ void CKorimbaDlg::convert() {
         return;
     }
     enableInputFields(state_.activeInputType);
-    if (outcome == ConversionOutcome::Converted) {
-        applyPointAndPolylineButtons();
+    if (outcome == ConversionOutcome::NewZealandRefused) {
+        return;  // the conversion stops at the message: neither panel is shown again
     }
+    applyPointAndPolylineButtons();
+    showRoute();
     showPanel();
+}
+
+void CKorimbaDlg::showRoute() {
+    const std::string text = conversionDescription(state_) + "\n" + state_.route;
+    view().setToolTip(kOutputGroup, text);
+    for (int id : kOutputFields)
+        view().setToolTip(id, text);
 }
 
 void CKorimbaDlg::inputTypeChanged() {
@@ -161,10 +174,14 @@ void CKorimbaDlg::paste() {
     if (!text) {
         return;
     }
-    if (!readPanel()) {
+    // The tokens are counted by the coordinate type the list shows, before the panel is read:
+    // a text with fewer than two changes nothing and says nothing.
+    const auto type = static_cast<CoordType>(std::max(0, selection(kInCoordType)));
+    const std::vector<std::string> tokens = pastedTokens(type, *text);
+    if (tokens.size() < 2 || !readPanel()) {
         return;
     }
-    if (pasteCoordinates(state_, *text)) {
+    if (pasteCoordinates(state_, tokens)) {
         enableOutputFields(false);  // the input position changed under the output
     }
     showPanel();
@@ -178,6 +195,10 @@ void CKorimbaDlg::swap() {
         return;
     }
     showPanel();  // the exchanged lists before the rules that read them
+    // The datums changed as a change of either list changes them: their rules run, and the
+    // output, still the last conversion's values under the new labels, is greyed.
+    applyInputDatumRules();
+    applyOutputDatumRules();
     enableInputFields(state_.inputType);
     if (!state_.expanded) {
         applyLayout();

@@ -28,6 +28,9 @@ class CKorimbaDlg : public Dialog {
     // Reads every field of the panel with its checks (false after a failed check was shown);
     // shows the panel.
     bool readPanel();
+    // A degrees field of the DMS or DM rows: an integer within the row's range (-90 to 90 for
+    // latitudes, -180 to 180 for longitudes), refused with that range's message otherwise.
+    bool readDegrees(int id, std::string& degrees);
     // typedField, when given, is the edit the user is typing in: its text is left as typed.
     void showPanel(int typedField = 0);
 
@@ -53,6 +56,8 @@ class CKorimbaDlg : public Dialog {
 
   private:
     void applyZoneRule();
+    // The conversion and the route of the last conversion as the tooltip of the output panel.
+    void showRoute();
     void setTopoMapEnabled(bool considerType);
     void applyIsgAndEpochRules();
     void inputTypeChanged();
@@ -87,6 +92,7 @@ class CKorimbaDlg : public Dialog {
     KmlWriter kml_;         // holds the point counter of this window
     CShowZoneMap zoneMap_;  // modeless, created hidden at start-up
     std::vector<std::string> officialIndexPaths_;
+    std::vector<std::string> gridFolders_;  // where grid files are looked for
 };
 
 }  // namespace korimba

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "geodesy/angle_text.h"
+#include "grids/proj_grid_shift.h"
 #include "main_window/main_window_ids.h"
 #include "platform/dialog.h"
 #include "text/number_text.h"
@@ -17,21 +18,28 @@ GridProjection projectionOf(const MainWindowState& s, DatumId datum) {
     return makeProjection(datum, s.zone, s.southern(), s.angZone, s.angParams, s.isgSubZone);
 }
 
-// DMS fields from decimal degrees; the DM fields copied from them, with the minutes from the
-// seconds before rounding.
-void setAngleFields(GeographicFields& f, double latitude, double longitude) {
-    const DegreesParts lat = splitDegrees(latitude, true);
-    const DegreesParts lon = splitDegrees(longitude, false);
+// The DMS fields of a position as shown: seconds rounded to secondsDecimals, carried into the
+// minutes and degrees where the rounding reaches 60.
+void setDmsFields(GeographicFields& f, double latitude, double longitude, int secondsDecimals) {
+    const DegreesParts lat = roundedDms(latitude, true, secondsDecimals);
+    const DegreesParts lon = roundedDms(longitude, false, secondsDecimals);
     f.latDegrees = lat.degrees;
     f.latMinutes = lat.minutes;
     f.latSeconds = lat.seconds;
     f.lonDegrees = lon.degrees;
     f.lonMinutes = lon.minutes;
     f.lonSeconds = lon.seconds;
+}
+
+// The DM fields of a position: minutes (from the unrounded seconds) rounded to minutesDecimals
+// and carried in the same way.
+void setDmFields(GeographicFields& f, double latitude, double longitude, int minutesDecimals) {
+    const DegreesMinutes lat = roundedDm(latitude, true, minutesDecimals);
+    const DegreesMinutes lon = roundedDm(longitude, false, minutesDecimals);
     f.dmLatDegrees = lat.degrees;
-    f.dmLatMinutes = decimalMinutes(lat);
+    f.dmLatMinutes = lat.minutes;
     f.dmLonDegrees = lon.degrees;
-    f.dmLonMinutes = decimalMinutes(lon);
+    f.dmLonMinutes = lon.minutes;
 }
 
 }  // namespace
@@ -75,19 +83,14 @@ GeoPoint deriveInput(MainWindowState& s, CoordType source, const MainWindowServi
     };
     switch (source) {
         case CoordType::EastingNorthing:
-            setAngleFields(f, p.latitude, p.longitude);
+            setDmsFields(f, p.latitude, p.longitude, halfL);
+            setDmFields(f, p.latitude, p.longitude, l);
             f.latitude = roundDecimals(p.latitude, l);
             f.longitude = roundDecimals(p.longitude, l);
-            f.latSeconds = roundDecimals(f.latSeconds, halfL);
-            f.lonSeconds = roundDecimals(f.lonSeconds, halfL);
-            f.dmLatMinutes = roundDecimals(f.dmLatMinutes, l);
-            f.dmLonMinutes = roundDecimals(f.dmLonMinutes, l);
             break;
         case CoordType::DegMinSec:
-            f.dmLatDegrees = f.latDegrees;
-            f.dmLonDegrees = f.lonDegrees;
-            f.dmLatMinutes = roundDecimals(f.latSeconds / 60.0 + f.latMinutes, l);
-            f.dmLonMinutes = roundDecimals(f.lonSeconds / 60.0 + f.lonMinutes, l);
+            // The DM fields of the typed position: its degrees and seconds / 60 + minutes.
+            setDmFields(f, p.latitude, p.longitude, l);
             f.latitude = roundDecimals(p.latitude, l);
             f.longitude = roundDecimals(p.longitude, l);
             setGrid();
@@ -97,26 +100,16 @@ GeoPoint deriveInput(MainWindowState& s, CoordType source, const MainWindowServi
             f.longitude = roundDecimals(p.longitude, l);
             setGrid();
             // The DMS fields come from the rounded decimal degrees; the DM fields stay as typed.
-            const DegreesParts lat = splitDegrees(f.latitude, true);
-            const DegreesParts lon = splitDegrees(f.longitude, false);
-            f.latDegrees = lat.degrees;
-            f.latMinutes = lat.minutes;
-            f.latSeconds = roundDecimals(lat.seconds, halfL);
-            f.lonDegrees = lon.degrees;
-            f.lonMinutes = lon.minutes;
-            f.lonSeconds = roundDecimals(lon.seconds, halfL);
+            setDmsFields(f, f.latitude, f.longitude, halfL);
             break;
         }
         case CoordType::DecimalDegrees: {
             const double typedLat = f.latitude;
             const double typedLon = f.longitude;
-            setAngleFields(f, p.latitude, p.longitude);
+            setDmsFields(f, p.latitude, p.longitude, halfL);
+            setDmFields(f, p.latitude, p.longitude, l);
             f.latitude = typedLat;
             f.longitude = typedLon;
-            f.latSeconds = roundDecimals(f.latSeconds, halfL);
-            f.lonSeconds = roundDecimals(f.lonSeconds, halfL);
-            f.dmLatMinutes = roundDecimals(f.dmLatMinutes, l);
-            f.dmLonMinutes = roundDecimals(f.dmLonMinutes, l);
             setGrid();
             break;
         }
@@ -221,8 +214,7 @@ std::optional<GeoPoint> recomputeInput(MainWindowState& s, CoordType source,
     if (source == CoordType::EastingNorthing &&
         (std::fabs(p.latitude) > 90.0 || std::fabs(p.longitude) > 180.0)) {
         const bool latitude = std::fabs(p.latitude) > 90.0;
-        refuse(services, latitude ? mw::kInNorthing : mw::kInEasting,
-               latitude ? numberRangeMessage(-90, 90) : numberRangeMessage(-180, 180));
+        refuse(services, latitude ? mw::kInNorthing : mw::kInEasting, kNoPositionMessage);
         return std::nullopt;
     }
     if (t.inputDatumId() != DatumId::ANG) {
@@ -251,6 +243,44 @@ std::optional<GeoPoint> recomputeInput(MainWindowState& s, CoordType source,
     st.setInt(settings::kFromHeightType, static_cast<int>(s.inputHeightType));
     st.setInt(settings::kToHeightType, static_cast<int>(s.outputHeightType));
     return taken;
+}
+
+namespace {
+// The grid file of a step that a grid shift could have made.
+const char* gridFileOfStep(const RouteStep& step) {
+    auto pair = [&step](DatumId a, DatumId b) {
+        return (step.from == a && step.to == b) || (step.from == b && step.to == a);
+    };
+    if (pair(DatumId::AGD66, DatumId::GDA94) || pair(DatumId::ISG, DatumId::GDA94)) {
+        return kAgd66GridFile;
+    }
+    if (pair(DatumId::AGD84, DatumId::GDA94)) {
+        return kAgd84GridFile;
+    }
+    if (pair(DatumId::GDA94, DatumId::GDA2020)) {
+        return kGda2020GridFile;
+    }
+    return nullptr;
+}
+}  // namespace
+
+std::string routeText(const Route& route, bool allowGridShift,
+                      const std::function<bool(const std::string&)>& gridFileFound) {
+    std::string text = describeRoute(route);
+    if (!allowGridShift) {
+        return text;
+    }
+    for (int i = 0; i < route.count; ++i) {
+        const RouteStep& step = route.steps[i];
+        const char* file = gridFileOfStep(step);
+        if (step.method != RouteMethod::Helmert || file == nullptr) {
+            continue;
+        }
+        const bool missing = gridFileFound && !gridFileFound(file);
+        text += std::string(" (NTv2 grid ") + file + " wanted, " +
+                (missing ? "not found)" : "not used)");
+    }
+    return text;
 }
 
 ConversionSettings conversionSettings(const MainWindowState& s, const SettingsStore& store,
@@ -314,10 +344,10 @@ ConversionOutcome runConversion(MainWindowState& s, const MainWindowServices& se
     o.lonDegrees = r.longitude.degrees;
     o.lonMinutes = r.longitude.minutes;
     o.lonSeconds = r.longitude.seconds;
-    o.dmLatDegrees = r.latitude.degrees;
-    o.dmLatMinutes = r.latitudeMinutes;
-    o.dmLonDegrees = r.longitude.degrees;
-    o.dmLonMinutes = r.longitudeMinutes;
+    o.dmLatDegrees = r.latitudeDm.degrees;
+    o.dmLatMinutes = r.latitudeDm.minutes;
+    o.dmLonDegrees = r.longitudeDm.degrees;
+    o.dmLonMinutes = r.longitudeDm.minutes;
     o.latitude = r.decimalLatitude;
     o.longitude = r.decimalLongitude;
     // A result that is not finite is never shown: the output panel keeps its last values.
@@ -330,6 +360,7 @@ ConversionOutcome runConversion(MainWindowState& s, const MainWindowServices& se
         return ConversionOutcome::Refused;
     }
     s.outputEastNorthDecimals = c.eastNorthDecimals;
+    s.route = routeText(c.route, settings.allowGridShift, services.gridFileFound);
     s.out = o;
     s.outEasting = r.grid.easting;
     s.outNorthing = r.grid.northing;
@@ -374,26 +405,33 @@ std::string conversionDescription(const MainWindowState& s) {
     return text;
 }
 
+std::string shownNumber(double value) {
+    return formatG15(value == 0.0 ? 0.0 : value);  // -0 (or a value rounded to it) shows "0"
+}
+
 std::string copyText(const MainWindowState& s) {
     const GeographicFields& o = s.out;
     switch (s.outputType) {
         case CoordType::EastingNorthing: {
             const int d = s.outputEastNorthDecimals;
             const int shown = d >= 0 && d <= 2 ? d : 3;
-            return formatFixed(roundDecimals(s.outEasting, d), shown) + ", " +
-                   formatFixed(roundDecimals(s.outNorthing, d), shown);
+            auto fixed = [&](double v) {
+                const double r = roundDecimals(v, d);
+                return formatFixed(r == 0.0 ? 0.0 : r, shown);
+            };
+            return fixed(s.outEasting) + ", " + fixed(s.outNorthing);
         }
         case CoordType::DegMinSec:
             return o.latDegrees + " " + std::to_string(o.latMinutes) + " " +
-                   formatG15(o.latSeconds) + ", " + o.lonDegrees + " " +
-                   std::to_string(o.lonMinutes) + " " + formatG15(o.lonSeconds);
+                   shownNumber(o.latSeconds) + ", " + o.lonDegrees + " " +
+                   std::to_string(o.lonMinutes) + " " + shownNumber(o.lonSeconds);
         case CoordType::DegMin:
-            return o.dmLatDegrees + " " + formatG15(o.dmLatMinutes) + ", " + o.dmLonDegrees + " " +
-                   formatG15(o.dmLonMinutes);
+            return o.dmLatDegrees + " " + shownNumber(o.dmLatMinutes) + ", " + o.dmLonDegrees +
+                   " " + shownNumber(o.dmLonMinutes);
         case CoordType::DecimalDegrees:
             break;
     }
-    return formatG15(o.latitude) + ", " + formatG15(o.longitude);
+    return shownNumber(o.latitude) + ", " + shownNumber(o.longitude);
 }
 
 namespace {
@@ -443,10 +481,110 @@ std::vector<std::string> splitPasted(const std::string& text, const char* separa
 
 }  // namespace
 
-bool pasteCoordinates(MainWindowState& s, const std::string& clipboard) {
+namespace {
+
+// Either case, as in files.
+bool isHemisphereLetter(char c) {
+    switch (c) {
+        case 'N':
+        case 'S':
+        case 'E':
+        case 'W':
+        case 'n':
+        case 's':
+        case 'e':
+        case 'w':
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A pasted coordinate without its hemisphere letter, and the sign the letter gives.
+struct Signed {
+    std::string text;
+    int sign = 0;       // -1 for S and W, +1 for N and E, 0 without a letter
+    bool both = false;  // a letter and a sign of its own together: no coordinate
+};
+
+// A hemisphere letter leading or trailing the coordinate (spaces around it allowed, but no other
+// letter beside it: "33S" and "S 33" have one, "33 sec" has none) sets the sign, S and W
+// negative, as in files. A letter at both ends, or a letter with a sign, gives no coordinate.
+Signed takeHemisphere(const std::string& token) {
+    Signed out{token};
+    std::size_t b = 0;
+    std::size_t e = token.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(token[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(token[e - 1])))
+        --e;
+    if (e - b < 2) {
+        return out;
+    }
+    std::size_t at = std::string::npos;
+    const bool trailing = isHemisphereLetter(token[e - 1]) && !isAsciiLetter(token[e - 2]);
+    const bool leading = isHemisphereLetter(token[b]) && !isAsciiLetter(token[b + 1]);
+    if (trailing) {
+        at = e - 1;
+    } else if (leading) {
+        at = b;
+    }
+    if (at == std::string::npos) {
+        return out;
+    }
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(token[at])));
+    out.sign = letter == 'S' || letter == 'W' ? -1 : 1;
+    out.text = token.substr(0, at) + token.substr(at + 1);
+    const std::string rest = trimLeadingSpace(out.text);
+    out.both = (trailing && leading) || (!rest.empty() && (rest[0] == '-' || rest[0] == '+'));
+    return out;
+}
+
+// The degrees text with the hemisphere's sign: "-" before its digits for S and W.
+std::string signedDegrees(const std::string& degrees, int sign) {
+    const std::string t = trimLeadingSpace(degrees);
+    return sign < 0 ? "-" + t : t;
+}
+
+}  // namespace
+
+std::vector<std::string> pastedTokens(CoordType inputType, const std::string& clipboard) {
     const std::string text = clipboard.substr(0, 1024);
-    const bool angles = s.inputType == CoordType::DegMinSec || s.inputType == CoordType::DegMin;
-    const std::vector<std::string> tokens = splitPasted(text, angles ? "," : " ,\t", false);
+    const bool angles = inputType == CoordType::DegMinSec || inputType == CoordType::DegMin;
+    std::vector<std::string> tokens = splitPasted(text, angles ? "," : " ,\t", false);
+    if (inputType != CoordType::DecimalDegrees) {
+        return tokens;
+    }
+    // "33.86 S, 151.2 E" and "S 33.86, E 151.2": a hemisphere letter standing alone belongs to
+    // the number before it, unless that one has its letter already; then to the number after it.
+    auto lettered = [](const std::string& t) {
+        return !t.empty() && (isHemisphereLetter(t.front()) || isHemisphereLetter(t.back()));
+    };
+    std::vector<std::string> joined;
+    std::string leading;
+    for (std::string& t : tokens) {
+        if (t.size() == 1 && isHemisphereLetter(t[0])) {
+            if (leading.empty() && !joined.empty() && !lettered(joined.back())) {
+                joined.back() += t;
+            } else {
+                leading += t;
+            }
+            continue;
+        }
+        joined.push_back(leading + t);
+        leading.clear();
+    }
+    if (!leading.empty()) {
+        joined.push_back(leading);
+    }
+    return joined;
+}
+
+bool pasteCoordinates(MainWindowState& s, const std::vector<std::string>& tokens) {
     if (tokens.size() < 2) {
         return false;
     }
@@ -455,10 +593,19 @@ bool pasteCoordinates(MainWindowState& s, const std::string& clipboard) {
             s.inEasting = parseNumberPrefix(tokens[0]);
             s.inNorthing = parseNumberPrefix(tokens[1]);
             return true;
-        case CoordType::DecimalDegrees:
-            s.in.latitude = parseNumberPrefix(tokens[0]);
-            s.in.longitude = parseNumberPrefix(tokens[1]);
-            return true;
+        case CoordType::DecimalDegrees: {
+            bool any = false;
+            for (int k = 0; k < 2; ++k) {
+                const Signed c = takeHemisphere(tokens[k]);
+                if (c.both) {
+                    continue;  // "-33.86S": no coordinate; the field stays as it is
+                }
+                const double v = parseNumberPrefix(c.text);
+                (k == 0 ? s.in.latitude : s.in.longitude) = c.sign < 0 ? -std::fabs(v) : v;
+                any = true;
+            }
+            return any;
+        }
         case CoordType::DegMinSec:
         case CoordType::DegMin:
             break;
@@ -466,21 +613,27 @@ bool pasteCoordinates(MainWindowState& s, const std::string& clipboard) {
     const bool dms = s.inputType == CoordType::DegMinSec;
     bool any = false;
     for (int k = 0; k < 2; ++k) {
-        const std::vector<std::string> parts = splitPasted(tokens[k], " \"'\t", true);
-        if (parts.size() < (dms ? 3u : 2u)) {
+        const Signed c = takeHemisphere(tokens[k]);
+        const std::vector<std::string> parts = splitPasted(c.text, " \"'\t", true);
+        if (c.both || parts.size() < (dms ? 3u : 2u)) {
             continue;
         }
         any = true;
+        const std::string degrees = signedDegrees(parts[0], c.sign);
         if (dms) {
-            (k == 0 ? s.in.latDegrees : s.in.lonDegrees) = parts[0];
+            (k == 0 ? s.in.latDegrees : s.in.lonDegrees) = degrees;
             (k == 0 ? s.in.latMinutes : s.in.lonMinutes) = leadingInt(parts[1]);
             (k == 0 ? s.in.latSeconds : s.in.lonSeconds) = parseNumberPrefix(parts[2]);
         } else {
-            (k == 0 ? s.in.dmLatDegrees : s.in.dmLonDegrees) = parts[0];
+            (k == 0 ? s.in.dmLatDegrees : s.in.dmLonDegrees) = degrees;
             (k == 0 ? s.in.dmLatMinutes : s.in.dmLonMinutes) = parseNumberPrefix(parts[1]);
         }
     }
     return any;
+}
+
+bool pasteCoordinates(MainWindowState& s, const std::string& clipboard) {
+    return pasteCoordinates(s, pastedTokens(s.inputType, clipboard));
 }
 
 bool swapCoordinateSystems(MainWindowState& s, const MainWindowServices& services) {
@@ -516,6 +669,9 @@ void restoreState(MainWindowState& s, const SettingsStore& st) {
     s.expanded = st.getFlag(settings::kExpandedMode);
     s.inputHeightType = static_cast<HeightType>(st.getInt(settings::kFromHeightType));
     s.outputHeightType = static_cast<HeightType>(st.getInt(settings::kToHeightType));
+}
+
+void restoreZones(MainWindowState& s, const SettingsStore& st) {
     s.zone = st.getInt(settings::kInputZone);
     s.isgSubZone = st.getInt(settings::kIsgSubZone);
     s.zoneText = "Zone " + std::to_string(s.zone);

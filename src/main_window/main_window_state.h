@@ -71,6 +71,8 @@ struct MainWindowState {
     double outNorthing = 0.0;
     GeographicFields out;
     double outHeight = 0.0;
+    // The route of the last conversion in words, with any grid file it wanted and did not find.
+    std::string route;
     // Shared by both panels
     std::string zoneText;
 
@@ -92,10 +94,15 @@ struct MainWindowServices {
     std::function<std::pair<int, int>()> today;
     // message: the text to show, or "" for the field's own standard message.
     std::function<void(int field, const std::string& message)> refuse;
+    // Whether a grid file of that name lies where the program looks for grid files; without it
+    // a grid file that was not used is not said to be missing.
+    std::function<bool(const std::string& fileName)> gridFileFound;
 };
 
 constexpr const char* kNewZealandMessage =
     "If using New Zealand datums, please use them for both the input and output datums.";
+constexpr const char* kNoPositionMessage =
+    "The easting and northing give no position on the earth in this zone.";
 constexpr const char* kSouthWarning =
     "Warning: Negative latitudes are in the southern hemisphere.\nFor correct Easting and "
     "Northing coordinate output, please change the hemisphere selector.";
@@ -139,6 +146,13 @@ enum class ConversionOutcome { Converted, NewZealandRefused, Refused };
 // The convert command after the panel was read: every step up to the rounding of the output.
 ConversionOutcome runConversion(MainWindowState& s, const MainWindowServices& services);
 
+// The route in words ("AGD66 -> GDA94: NTv2 grid AGD66_Australia.gsb"), followed, when grid
+// shifts are allowed, by each grid file a step would have used and did not: "(NTv2 grid
+// AGD66_Australia.gsb wanted, not found)", or "not used" when the file is there (the point lies
+// outside it, or it could not be read).
+std::string routeText(const Route& route, bool allowGridShift,
+                      const std::function<bool(const std::string&)>& gridFileFound);
+
 // The conversion settings of the window: its choices, the epoch of its epoch choice on the given
 // day, and the store's grid-shift, ITRF, height and decimals settings.
 ConversionSettings conversionSettings(const MainWindowState& s, const SettingsStore& store,
@@ -157,16 +171,29 @@ std::string conversionDescription(const MainWindowState& s);
 
 // The Copy text of the output position in the output coordinate type.
 std::string copyText(const MainWindowState& s);
-// Takes coordinates of the input coordinate type from a pasted text; returns whether any were
-// taken.
+// A number as the window shows it: "%.15g", with a value that is zero (or rounded to -0) as "0".
+std::string shownNumber(double value);
+
+// The coordinates of a pasted text (its first 1024 characters) for an input coordinate type:
+// split at spaces, commas and tabs (commas alone for the degrees forms); in decimal degrees a
+// hemisphere letter standing alone joins its number.
+std::vector<std::string> pastedTokens(CoordType inputType, const std::string& clipboard);
+// Takes coordinates of the input coordinate type from the pasted tokens (nothing from fewer than
+// two); returns whether any were taken. A hemisphere letter before or after a latitude or
+// longitude gives its sign (S and W negative); with a sign of its own as well, that coordinate
+// is left as it was.
+bool pasteCoordinates(MainWindowState& s, const std::vector<std::string>& tokens);
 bool pasteCoordinates(MainWindowState& s, const std::string& clipboard);
 // Exchanges the datums, height types and coordinate types, and reads the input fields as a
 // position on the new input datum. Refused (and nothing changed) like recomputeInput.
 bool swapCoordinateSystems(MainWindowState& s, const MainWindowServices& services);
 
-// Reads the saved state at start-up: ANG settings, the input easting, northing and height, the
-// choices, zone and sub-zone. A stored value outside its range or not finite reads as its
-// default. (The display decimals are read when the window is constructed.)
+// Reads the saved state at start-up: ANG settings, the input easting, northing and height, and
+// the choices. A text that is not a finite number, and a list index outside its list, read as
+// their defaults. (The display decimals are read when the window is constructed.)
 void restoreState(MainWindowState& s, const SettingsStore& settings);
+// The zone and ISG sub-zone, read after the datum rules have run, as stored (the zone field's
+// own check refuses a zone outside 1 to 60 at the next reading of the panel); the zone text.
+void restoreZones(MainWindowState& s, const SettingsStore& settings);
 
 }  // namespace korimba

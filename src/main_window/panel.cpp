@@ -8,6 +8,26 @@ namespace korimba {
 
 using namespace mw;
 
+namespace {
+// The whole degrees a degrees field may hold.
+int degreesLimit(int id) {
+    return id == kInDmsLatDeg || id == kInDmLatDeg ? 90 : 180;
+}
+}  // namespace
+
+bool CKorimbaDlg::readDegrees(int id, std::string& degrees) {
+    // An integer within the row's range; the text is kept as typed, so that "-0" stays negative.
+    const std::string t = text(id);
+    int value = 0;
+    const int limit = degreesLimit(id);
+    if (!parseInteger(t, value) || value < -limit || value > limit) {
+        refuseField(id);
+        return false;
+    }
+    degrees = t;
+    return true;
+}
+
 bool CKorimbaDlg::readPanel() {
     MainWindowState& s = state_;
     s.inputDatum = static_cast<DatumId>(std::max(0, selection(kInputDatum)));
@@ -22,14 +42,16 @@ bool CKorimbaDlg::readPanel() {
     if (!readInt(kOutDmsLonMin, s.out.lonMinutes) || !readDouble(kOutDmsLonSec, s.out.lonSeconds)) {
         return false;
     }
-    s.in.latDegrees = text(kInDmsLatDeg);
+    if (!readDegrees(kInDmsLatDeg, s.in.latDegrees)) {
+        return false;
+    }
     s.out.latDegrees = text(kOutDmsLatDeg);
     if (!readIntInRange(kInDmsLatMin, 0, 59, s.in.latMinutes) ||
         !readInt(kOutDmsLatMin, s.out.latMinutes)) {
         return false;
     }
-    s.in.lonDegrees = text(kInDmsLonDeg);
-    if (!readIntInRange(kInDmsLonMin, 0, 59, s.in.lonMinutes) ||
+    if (!readDegrees(kInDmsLonDeg, s.in.lonDegrees) ||
+        !readIntInRange(kInDmsLonMin, 0, 59, s.in.lonMinutes) ||
         !readDoubleInRange(kInDmsLonSec, 0, 60, s.in.lonSeconds) ||
         !readDoubleInRange(kInDdLat, -90, 90, s.in.latitude) ||
         !readDouble(kOutDdLat, s.out.latitude) || !readDouble(kOutDdLon, s.out.longitude) ||
@@ -41,9 +63,9 @@ bool CKorimbaDlg::readPanel() {
     s.inNorthingDigits = text(kInNorthDigits);
     s.zoneText = text(kZoneText);
     s.outputType = static_cast<CoordType>(std::max(0, selection(kOutCoordType)));
-    s.in.dmLatDegrees = text(kInDmLatDeg);
-    s.in.dmLonDegrees = text(kInDmLonDeg);
-    if (!readDoubleInRange(kInDmLatMin, 0, 60, s.in.dmLatMinutes) ||
+    if (!readDegrees(kInDmLatDeg, s.in.dmLatDegrees) ||
+        !readDegrees(kInDmLonDeg, s.in.dmLonDegrees) ||
+        !readDoubleInRange(kInDmLatMin, 0, 60, s.in.dmLatMinutes) ||
         !readDoubleInRange(kInDmLonMin, 0, 60, s.in.dmLonMinutes)) {
         return false;
     }
@@ -73,7 +95,7 @@ void CKorimbaDlg::showPanel(int typedField) {
         if (id != typedField)
             Dialog::setText(id, text);
     };
-    auto number = [&setText](int id, double v) { setText(id, formatG15(v)); };
+    auto number = [&setText](int id, double v) { setText(id, shownNumber(v)); };
     auto integer = [&setText](int id, int v) { setText(id, std::to_string(v)); };
     setSelection(kInputDatum, static_cast<int>(s.inputDatum));
     setSelection(kOutputDatum, static_cast<int>(s.outputDatum));
@@ -124,6 +146,12 @@ std::string CKorimbaDlg::fieldMessage(int id) {
             return integerRangeMessage(0, 59);
         case kInDdLat:
             return numberRangeMessage(-90, 90);
+        case kInDmsLatDeg:
+        case kInDmLatDeg:
+            return integerRangeMessage(-90, 90);
+        case kInDmsLonDeg:
+        case kInDmLonDeg:
+            return integerRangeMessage(-180, 180);
         default:
             return enterNumberMessage();
     }

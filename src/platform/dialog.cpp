@@ -158,4 +158,27 @@ std::vector<FileFilter> parseFileFilter(const std::string& filter) {
     return out;
 }
 
+std::string saveExtension(const FileDialogRequest& request, int chosenFilter) {
+    const std::vector<FileFilter> filters = parseFileFilter(request.filter);
+    if (chosenFilter >= 0 && static_cast<std::size_t>(chosenFilter) < filters.size()) {
+        const std::string& patterns = filters[static_cast<std::size_t>(chosenFilter)].patterns;
+        const std::string first = patterns.substr(0, patterns.find(';'));
+        if (first.size() > 2 && first.compare(0, 2, "*.") == 0 &&
+            first.find_first_of("*?", 2) == std::string::npos) {
+            return first.substr(2);
+        }
+    }
+    return request.defaultExtension;
+}
+
+std::string withExtension(const std::string& path, const std::string& extension) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (extension.empty() || nameStart == path.size() ||
+        path.find('.', nameStart) != std::string::npos) {
+        return path;
+    }
+    return path + "." + extension;
+}
+
 }  // namespace korimba

@@ -12,7 +12,8 @@ bool isButtonLike(ControlKind k) {
 }
 
 bool takesFocus(ControlKind k) {
-    return k != ControlKind::Label && k != ControlKind::GroupBox && k != ControlKind::Picture;
+    return k != ControlKind::Label && k != ControlKind::GroupBox && k != ControlKind::Picture &&
+           k != ControlKind::Frame;
 }
 
 bool inside(const Rect& inner, const Rect& outer) {

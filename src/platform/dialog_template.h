@@ -28,6 +28,7 @@ enum class ControlKind {
     GroupBox,
     SpinControl,
     Picture,
+    Frame,  // a sunken rectangle drawn around other controls, without text
 };
 
 // A rectangle in dialog units, or in pixels where a function says so.
@@ -48,6 +49,9 @@ struct ControlTemplate {
     std::string icon;  // resource name of the icon shown instead of the text, or ""
     std::string tooltip;
     std::vector<std::string> items;  // list entries
+    // Spin controls: the values their arrows run through.
+    int minimum = 0;
+    int maximum = 100;
     // The name assistive tools know the control by; empty: derived by accessibleName below.
     std::string accessibleName;
 };

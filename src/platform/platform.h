@@ -47,6 +47,10 @@ class DialogView {
     virtual int unitsToPixelsY(int units) const = 0;
     virtual void setTopMost(bool topMost) = 0;
     virtual bool topMost() const = 0;
+    // The text shown when the pointer rests on the control (and told to assistive tools as its
+    // description).
+    virtual void setToolTip(int id, const std::string& text) = 0;
+    virtual std::string toolTip(int id) const = 0;
     // Modal: runs until endDialog and returns its result. Modeless: show and hide.
     virtual int runModal() = 0;
     virtual void endModal(int result) = 0;
@@ -62,8 +66,16 @@ struct FileDialogRequest {
     std::string filter;  // "All files (*.*)|*.*|CSV files (*.csv)|*.csv||"
     std::string defaultExtension;
     std::string suggestedName;
+    int selectedFilter = 0;       // the filter the dialog opens on, from 0
     bool overwritePrompt = true;  // save dialogs only
 };
+
+// The extension a save dialog gives a name typed without one: that of the filter chosen (from
+// 0) when its first pattern is "*.ext", else the request's default extension ("All files").
+std::string saveExtension(const FileDialogRequest& request, int chosenFilter);
+// The path with "." and the extension appended when its file name has no "." and the extension
+// is not empty; the path unchanged otherwise.
+std::string withExtension(const std::string& path, const std::string& extension);
 
 // The progress window of a long task that runs on the user-interface thread: it appears once the
 // task has run about half a second, shows the work done out of the whole with a Cancel button,

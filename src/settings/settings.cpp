@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 #include "text/number_text.h"
 
 namespace korimba {
@@ -30,6 +29,10 @@ int MemorySettingsStore::getInt(const std::string& section, const std::string& n
 }
 
 void MemorySettingsStore::setInt(const std::string& section, const std::string& name, int value) {
+    if (failWrites_) {
+        writeFailed();
+        return;
+    }
     values_[key(section, name)] = {true, value, {}};
 }
 
@@ -44,6 +47,10 @@ std::string MemorySettingsStore::getText(const std::string& section, const std::
 
 void MemorySettingsStore::setText(const std::string& section, const std::string& name,
                                   const std::string& text) {
+    if (failWrites_) {
+        writeFailed();
+        return;
+    }
     values_[key(section, name)] = {false, 0, text};
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <climits>
+#include <functional>
 #include <map>
 #include <string>
-
 
 // The per-user settings store: named integer and text values in the sections "Settings" and
 // "ANGParams", every one with its kind and default in the table below. Values are read at the
@@ -22,7 +22,9 @@ struct SettingDefinition {
     SettingKind kind;
     int intDefault;           // for integers
     const char* textDefault;  // for texts (decimal numbers)
-    // The values an integer may take; a stored value outside them reads as the default.
+    // For the list indexes (a list has no other entries to show) and the display decimals (no
+    // other count can be shown), the values a reader can use: a stored value outside them reads
+    // as the default. Every other integer reads as stored; its own field checks it.
     int minValue = INT_MIN;
     int maxValue = INT_MAX;
 };
@@ -43,10 +45,10 @@ inline constexpr SettingDefinition kFromYS{kSettingsSection, "FromYS", SettingKi
                                            "6300000"};
 inline constexpr SettingDefinition kFromHeightS{kSettingsSection, "FromHeightS", SettingKind::Text,
                                                 0, "0"};
-inline constexpr SettingDefinition kInputZone{
-    kSettingsSection, "InputZone", SettingKind::Integer, 56, "", 1, 60};
-inline constexpr SettingDefinition kIsgSubZone{
-    kSettingsSection, "ISGSubZone", SettingKind::Integer, 1, "", 1, 3};
+inline constexpr SettingDefinition kInputZone{kSettingsSection, "InputZone", SettingKind::Integer,
+                                              56, ""};
+inline constexpr SettingDefinition kIsgSubZone{kSettingsSection, "ISGSubZone", SettingKind::Integer,
+                                               1, ""};
 inline constexpr SettingDefinition kSouthernHemisphere{kSettingsSection, "SouthernHemisphere",
                                                        SettingKind::Integer, 1, ""};
 inline constexpr SettingDefinition kKeepOnTop{kSettingsSection, "KeepOnTop", SettingKind::Integer,
@@ -72,8 +74,8 @@ inline constexpr SettingDefinition kShowHeightFields{kSettingsSection, "ShowHeig
 inline constexpr SettingDefinition kUseAusGeoid98{kSettingsSection, "UseAusGeoid98",
                                                   SettingKind::Integer, 0, ""};
 // Section ANGParams
-inline constexpr SettingDefinition kAngZone{
-    kAngParamsSection, "ANGZone", SettingKind::Integer, 8, "", 1, 8};
+inline constexpr SettingDefinition kAngZone{kAngParamsSection, "ANGZone", SettingKind::Integer, 8,
+                                            ""};
 inline constexpr SettingDefinition kAngDX{kAngParamsSection, "DX", SettingKind::Text, 0, "0"};
 inline constexpr SettingDefinition kAngDY{kAngParamsSection, "DY", SettingKind::Text, 0, "0"};
 inline constexpr SettingDefinition kAngDZ{kAngParamsSection, "DZ", SettingKind::Text, 0, "0"};
@@ -130,6 +132,11 @@ class SettingsStore {
         const int v = getInt(s.section, s.name, s.intDefault);
         return v >= s.minValue && v <= s.maxValue ? v : s.intDefault;
     }
+    // The value as stored, whatever its range (the default only when absent or unreadable), for
+    // a dialog that shows it and checks it itself.
+    int getStoredInt(const SettingDefinition& s) const {
+        return getInt(s.section, s.name, s.intDefault);
+    }
     void setInt(const SettingDefinition& s, int value) { setInt(s.section, s.name, value); }
     bool getFlag(const SettingDefinition& s) const { return getInt(s) != 0; }
     void setFlag(const SettingDefinition& s, bool on) { setInt(s, on ? 1 : 0); }
@@ -143,6 +150,23 @@ class SettingsStore {
     // not finite reads as the default.
     double getNumber(const SettingDefinition& s) const;
     void setNumber(const SettingDefinition& s, double value);
+
+    // Who tells the user that the values cannot be kept (a read-only file, a full disk): called
+    // at the first failed write only, since every later one fails alike.
+    void setWriteFailureHandler(std::function<void()> tell) { tellWriteFailure_ = std::move(tell); }
+
+  protected:
+    // A store calls this when a write of its values failed.
+    void writeFailed() {
+        if (!writeFailureTold_ && tellWriteFailure_) {
+            writeFailureTold_ = true;
+            tellWriteFailure_();
+        }
+    }
+
+  private:
+    std::function<void()> tellWriteFailure_;
+    bool writeFailureTold_ = false;
 };
 
 // "%f" of a value (fixed, six decimals, a point as separator) whatever the locale.
@@ -163,8 +187,12 @@ class MemorySettingsStore : public SettingsStore {
     void setText(const std::string& section, const std::string& name,
                  const std::string& text) override;
     bool contains(const std::string& section, const std::string& name) const;
+    // Makes every later write fail (and be told through the write-failure handler), as a
+    // read-only store would.
+    void failWrites() { failWrites_ = true; }
 
   private:
+    bool failWrites_ = false;
     struct Value {
         bool isInt;
         int number;

@@ -52,8 +52,8 @@ ConversionResult core(double x, double y, CoordType in, CoordType out, DatumId t
 const char* kGridToWgs84 = "--from GDA94 --to WGS84 --out dd --epoch 2020 ";
 
 // With nothing but the files given, the dialog's guesses: one header line of names, renamed;
-// the easting and northing columns found by name; the output swapped to latitude first; six
-// decimals.
+// the easting and northing columns found by name; the output swapped to latitude first; and the
+// stream mode's decimals, nine for degrees.
 TEST(ConvertFileCommand, DefaultsAreTheDialogsGuesses) {
     TempFolder dir;
     testing::writeText(dir.file("in.csv"),
@@ -66,9 +66,90 @@ TEST(ConvertFileCommand, DefaultsAreTheDialogsGuesses) {
     const ConversionResult p2 = core(335000, 6251000, CoordType::EastingNorthing,
                                      CoordType::DecimalDegrees, DatumId::WGS84);
     EXPECT_EQ(readAll(dir.file("out.csv")), "Id,Code,Latitude,Longitude\n1,a," +
-                                                formatFixed(p1.y, 6) + "," + formatFixed(p1.x, 6) +
-                                                "\n2,b," + formatFixed(p2.y, 6) + "," +
-                                                formatFixed(p2.x, 6) + "\n");
+                                                formatFixed(p1.y, 9) + "," + formatFixed(p1.x, 9) +
+                                                "\n2,b," + formatFixed(p2.y, 9) + "," +
+                                                formatFixed(p2.x, 9) + "\n");
+}
+
+// The default decimals follow the output type as in the stream mode: 3 for eastings and
+// northings, 9 for decimal degrees, 5 for seconds and 7 for decimal minutes.
+TEST(ConvertFileCommand, DefaultDecimalsAreTheStreamModes) {
+    EXPECT_EQ(cli::defaultFileDecimals(CoordType::EastingNorthing), 3);
+    EXPECT_EQ(cli::defaultFileDecimals(CoordType::DecimalDegrees), 9);
+    EXPECT_EQ(cli::defaultFileDecimals(CoordType::DegMinSec), 5);
+    EXPECT_EQ(cli::defaultFileDecimals(CoordType::DegMin), 7);
+    TempFolder dir;
+    testing::writeText(dir.file("in.csv"), "-33.5,151.25\n");
+    const FileRun r = runIn(dir, "--from GDA94 --to GDA94 --in dd --file in.csv --output out.csv");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const ConversionResult p =
+        core(151.25, -33.5, CoordType::DecimalDegrees, CoordType::EastingNorthing, DatumId::GDA94);
+    EXPECT_EQ(readAll(dir.file("out.csv")), formatFixed(p.x, 3) + "," + formatFixed(p.y, 3) + "\n");
+}
+
+// A surveyor's file, a point name first on every line: its header line is guessed, the
+// coordinates are the first two numbers of the data, and --verbose tells every guess.
+TEST(ConvertFileCommand, NameFirstFilesAndVerboseGuesses) {
+    TempFolder dir;
+    testing::writeText(dir.file("named.csv"), "Name,Code,E,N\nP1,T,334567.5,6250000.25\n");
+    testing::writeText(dir.file("bare.csv"), "P1,334567.5,6250000.25\n");
+    const std::string convert = "--from GDA94 --to GDA94 --decimals 1 --output out.csv --file ";
+    FileRun r = runIn(dir, convert + "named.csv");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readAll(dir.file("out.csv")), "Name,Code,E,N\nP1,T,334567.5,6250000.3\n");
+    r = runIn(dir, convert + "bare.csv");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readAll(dir.file("out.csv")), "P1,334567.5,6250000.3\n");
+
+    r = runIn(dir,
+              "--from GDA94 --to WGS84 --out dd --epoch 2020 --verbose --output out.csv "
+              "--file named.csv");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "korimba-convert: guessed delimiter: comma (from the first line)\n"
+              "korimba-convert: guessed header lines: 1 (the lines before the first with two "
+              "numbers)\n"
+              "korimba-convert: guessed names from header: yes (one header line)\n"
+              "korimba-convert: guessed fields: 3,4 (easting from the numbers of the first data "
+              "line, northing from the numbers of the first data line)\n"
+              "korimba-convert: guessed swap: yes (exactly one of --in and --out is en)\n"
+              "korimba-convert: guessed decimals: 9 (the default for --out dd)\n");
+    // What is given is no guess.
+    r = runIn(dir,
+              "--from GDA94 --to GDA94 --verbose --delimiter comma --header-lines 1 "
+              "--no-names-from-header --fields 3,4 --no-swap --decimals 2 --output out.csv "
+              "--file named.csv");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
+// Hemisphere letters set the sign; fields that are no coordinates are invalid lines, told with
+// their numbers, and the exit status is 1.
+TEST(ConvertFileCommand, HemisphereLettersAndFieldsThatAreNoCoordinates) {
+    TempFolder dir;
+    testing::writeText(dir.file("in.csv"),
+                       "Site,Lat,Lon\nA,33.5S,151.25E\nB,N/A,151\nC,-33.5S,151\nD,P11,150\n"
+                       "E,1e400,150\nF,S33.5,151.25\n");
+    const FileRun r = runIn(
+        dir,
+        "--from GDA94 --to GDA94 --in dd --out dd --decimals 2 --file in.csv --output out.csv");
+    EXPECT_EQ(r.status, 1);
+    for (const char* line : {"line 3:", "line 4:", "line 5:", "line 6:"}) {
+        EXPECT_NE(r.err.find(std::string("korimba-convert: ") + line + " invalid input lat/lon"),
+                  std::string::npos)
+            << line << "\n"
+            << r.err;
+    }
+    EXPECT_NE(r.err.find("line 3: invalid input lat/lon: latitude not a number, longitude "
+                         "151.000000"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("line 2:"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("line 7:"), std::string::npos) << r.err;
+    const std::string out = readAll(dir.file("out.csv"));
+    EXPECT_EQ(out,
+              "Site,Lat,Lon\nA,-33.50,151.25\nB,N/A,151\nC,-33.5S,151\nD,P11,150\nE,1e400,150\n"
+              "F,-33.50,151.25\n");
 }
 
 TEST(ConvertFileCommand, EachOptionOverridesItsGuess) {

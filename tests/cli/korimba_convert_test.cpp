@@ -155,6 +155,9 @@ TEST(KorimbaConvert, AngleFormsInAndOut) {
         {"--in dm --out dd", "-33 30.6, 151 12.6\n", "-33.510000000 151.210000000\n"},
         {"--in dd --out dms --decimals 2", "-33.5 151.21\n", "-33 30 0.00, 151 12 36.00\n"},
         {"--in dd --out dd --decimals 4", "-33.123456 151.5\n", "-33.1235 151.5000\n"},
+        // Seconds and minutes rounded to 60 carry into the minutes and degrees.
+        {"--in dd --out dms --decimals 2", "-33.9999999 151.9999999\n", "-34 0 0.00, 152 0 0.00\n"},
+        {"--in dd --out dm --decimals 3", "-33.9999999 151.9999999\n", "-34 0.000, 152 0.000\n"},
         {"--in dms --out dms", "-33 60 0, 151 0 0\n", "* * *, * * *\n"},
         {"--in dms --out dms", "-33 52, 151 0 0\n", "* * *, * * *\n"},
         {"--in dd --out dd", "-91 151\n", "* *\n"},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -147,10 +149,54 @@ TEST_F(ConvertFileDlgTest, PreviewOfFifteenLinesAndNumberedFields) {
     EXPECT_EQ(r.control(kFirstField).selection, 0);
     EXPECT_EQ(r.control(kSecondField).selection, 1);
 
-    // Exactly fifteen lines: no "...".
-    testing::writeText(input, text.substr(0, text.find("16 ")));
+    // Exactly fifteen lines: their reads have not met the end of the file, so "..." still.
+    const std::string fifteen = text.substr(0, text.find("16 "));
+    testing::writeText(input, fifteen);
     r = run({choose(input), press(IDCANCEL)});
-    EXPECT_EQ(r.control(kPreview).text, text.substr(0, text.find("16 ")));
+    EXPECT_EQ(r.control(kPreview).text, fifteen + "...");
+    // The fifteenth read meets the end when the last line has no line end.
+    testing::writeText(input, fifteen.substr(0, fifteen.size() - 1));
+    r = run({choose(input), press(IDCANCEL)});
+    EXPECT_EQ(r.control(kPreview).text, fifteen);
+}
+
+// Surveyors' files begin every line with a point name: the header is the line with fewer than
+// two numbers, and without EAST and NORTH names the coordinates are the first two numbers of
+// the data, so "P1" is never read as an easting.
+TEST_F(ConvertFileDlgTest, NameFirstFilesGuessTheirHeaderAndCoordinateFields) {
+    ConvertFileContext c = gridToDegrees();
+    c.conversion.outputType = CoordType::EastingNorthing;
+    const struct {
+        const char* text;
+        const char* headerLines;
+        const char* first;
+        const char* second;
+        const char* written;
+    } cases[] = {
+        {"Name,Easting,Northing\nP1,334567.123,6250000.456\n", "1", "Easting", "Northing",
+         "Name,Easting,Northing\nP1,334567,6250000\n"},
+        {"Name,X,Y,Code\nP1,334567.123,6250000.456,T\n", "1", "X", "Y",
+         "Name,X,Y,Code\nP1,334567,6250000,T\n"},
+        {"P1,334567.123,6250000.456\nP2,334568.9,6250001.2\n", "0", "Field 2", "Field 3",
+         "P1,334567,6250000\nP2,334569,6250001\n"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        testing::writeText(input, k.text);
+        const std::string output = dir.file("out.csv");
+        platform.messages.clear();
+        platform.fileAnswers = {input, output};
+        const DialogRecord r = run({press(kChooseInput),
+                                    [&](ScriptedDialogView& v) {
+                                        EXPECT_EQ(v.text(kHeaderLines), k.headerLines);
+                                        EXPECT_EQ(v.text(kFirstField), k.first);
+                                        EXPECT_EQ(v.text(kSecondField), k.second);
+                                        v.click(IDOK);
+                                    }},
+                                   c);
+        EXPECT_TRUE(r.ended);
+        EXPECT_EQ(readFile(output), k.written);
+    }
 }
 
 TEST_F(ConvertFileDlgTest, HeaderLinesAndFileTypeRefreshTheLists) {
@@ -206,6 +252,8 @@ TEST_F(ConvertFileDlgTest, ConvertAsksForTheOutputAndSaysItWasCreated) {
     EXPECT_EQ(save.filter, kOutputFileFilter);
     EXPECT_EQ(save.defaultExtension, "csv");
     EXPECT_EQ(save.suggestedName, dir.file("pts_out"));
+    EXPECT_EQ(parseFileFilter(save.filter).at(static_cast<std::size_t>(save.selectedFilter)).name,
+              "CSV files (*.csv)");
     EXPECT_TRUE(save.overwritePrompt);
     EXPECT_TRUE(r.ended);
     ASSERT_EQ(platform.messages.size(), 1u);
@@ -230,6 +278,68 @@ TEST_F(ConvertFileDlgTest, KmlOutputOffersToOpenTheViewer) {
                   kml + " has been created.\nDo you want to open this file in Google Earth ?");
         EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNo);
         EXPECT_EQ(platform.openedDocuments.size(), answer == IDYES ? 1u : 0u);
+    }
+}
+
+// A bare name takes the extension of the filter chosen in the save dialog: with KML chosen the
+// output is a KML document, not delimited text in a file named without ".kml".
+TEST_F(ConvertFileDlgTest, ABareNameTakesTheChosenFiltersExtension) {
+    testing::writeText(input, "Name,Easting,Northing\n1,334000,6250000\n");
+    const int kmlFilter = 5;
+    ASSERT_EQ(parseFileFilter(kOutputFileFilter).at(kmlFilter).name, "Google KML files (*.kml)");
+    const struct {
+        std::optional<int> filter;  // none: the one the dialog opens on
+        const char* name;
+        const char* written;
+    } cases[] = {
+        {kmlFilter, "survey.kml", "<?xml"},
+        {std::nullopt, "survey.csv", "Name,Latitude,Longitude"},
+        {0, "survey.csv", "Name,Latitude,Longitude"},  // all files: the input's extension
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::filesystem::remove(dir.file(k.name));
+        platform.messages.clear();
+        platform.messageAnswers = {IDNO};
+        platform.fileAnswers = {input, dir.file("survey")};
+        if (k.filter) {
+            platform.fileFilterChoices = {*k.filter};
+        }
+        const DialogRecord r = run({press(kChooseInput), press(IDOK)});
+        EXPECT_TRUE(r.ended);
+        const std::string written = readFile(dir.file(k.name));
+        EXPECT_EQ(written.rfind(k.written, 0), 0u) << written;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("survey")));
+        ASSERT_FALSE(platform.messages.empty());
+        EXPECT_EQ(platform.messages.back().text.rfind(dir.file(k.name) + " has been created", 0),
+                  0u);
+    }
+}
+
+// After OK at the prompt the later invalid lines are written without another prompt; the
+// closing message counts them and names the first few.
+TEST_F(ConvertFileDlgTest, TheClosingMessageCountsTheInvalidLines) {
+    testing::writeText(input, "E,N\n334000,6250000\n99999999,1\nN/A,6250000\n334000,-\n");
+    for (const bool kml : {false, true}) {
+        const std::string output = dir.file(kml ? "out.kml" : "out.csv");
+        ConvertFileContext c = gridToDegrees();
+        c.conversion.settings.outputDatum = DatumId::GDA2020;
+        platform.messages.clear();
+        platform.fileAnswers = {input, output};
+        platform.messageAnswers = {IDOK, IDNO};
+        const DialogRecord r = run({press(kChooseInput), press(IDOK)}, c);
+        EXPECT_TRUE(r.ended);
+        ASSERT_EQ(platform.messages.size(), 2u);
+        EXPECT_EQ(platform.messages[0].caption, kInvalidCoordinatesCaption);
+        const std::string summary = "3 lines had invalid coordinates: lines 3, 4 and 5.";
+        EXPECT_EQ(platform.messages[1].text,
+                  kml ? output + " has been created.\n\n" + summary +
+                            "\n\nDo you want to open this file in Google Earth ?"
+                      : output + " has been created\n\n" + summary);
+        // Lines without a readable position get no placemark.
+        if (kml) {
+            EXPECT_EQ(readFile(output).find("nan"), std::string::npos);
+        }
     }
 }
 
@@ -274,6 +384,7 @@ TEST_F(ConvertFileDlgTest, CancelInTheProgressWindow) {
     }
     testing::writeText(input, text);
     const std::string output = dir.file("out.csv");
+    testing::writeText(output, "old\n");  // replaced by what was converted before the Cancel
     platform.fileAnswers = {input, output};
     platform.cancelProgressAtUpdate = 2;
     const DialogRecord r = run({press(kChooseInput), press(IDOK), press(IDCANCEL)});
@@ -288,8 +399,26 @@ TEST_F(ConvertFileDlgTest, CancelInTheProgressWindow) {
     EXPECT_EQ(platform.progressWindowsOpen, 0);
     EXPECT_EQ(platform.waitCursorDepth, 0);
     const std::string written = readFile(output);
+    EXPECT_EQ(written.rfind("Latitude,Longitude\n-33.", 0), 0u);
     EXPECT_EQ(written.back(), '\n');
     EXPECT_LT(written.size(), text.size());
+}
+
+// A FIFO would hold the window until a writer came: it is refused when chosen, as a device is,
+// and a conversion started after it opens nothing that waits.
+TEST_F(ConvertFileDlgTest, APipeOrADeviceIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    testing::writeText(input, "Name,Easting,Northing\n1,334000,6250000\n");
+    platform.fileAnswers = {input, dir.file("fifo"), "/dev/zero", dir.file("out.csv")};
+    const DialogRecord r = run({press(kChooseInput), press(kChooseInput), press(kChooseInput),
+                                press(IDOK), press(IDCANCEL)});
+    std::vector<std::string> texts;
+    for (const auto& m : platform.messages) {
+        texts.push_back(m.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{kInputNotAFile, kInputNotAFile, kCannotReadInput}));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.csv")));
+    EXPECT_EQ(r.result, IDCANCEL);
 }
 
 // Heights the geoid cannot give (here its file is missing) stay as read, and the user is told
@@ -370,6 +499,16 @@ TEST(ConvertFileDlgTemplate, AccessibleNamesAreTheLabels) {
         EXPECT_EQ(names[kDescriptionField], "Description field");
         EXPECT_EQ(names[kAltitudeField], "Altitude field");
     }
+}
+
+TEST(ConvertFileDlgTemplate, SpinRangesAndTheChooseButtonsIcon) {
+    const DialogTemplate t = convertFileDialogTemplate();
+    ASSERT_NE(t.find(kHeaderLines), nullptr);
+    EXPECT_EQ(t.find(kHeaderLines)->minimum, 0);
+    EXPECT_EQ(t.find(kHeaderLines)->maximum, 1000);
+    EXPECT_EQ(t.find(kDecimalPlaces)->minimum, 0);
+    EXPECT_EQ(t.find(kDecimalPlaces)->maximum, 15);
+    EXPECT_EQ(t.find(kChooseInput)->icon, "131");
 }
 
 TEST(ConvertFileDlgTexts, ProgressText) {

@@ -2,11 +2,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "fileconv/dialog/convert_file_dlg.h"
 #include "platform/qt/qt_platform.h"
@@ -76,11 +81,95 @@ TEST(QtConvertFileDialog, ControlsAndNames) {
     EXPECT_TRUE(preview->isReadOnly());
     EXPECT_TRUE(preview->isEnabled());
     EXPECT_EQ(preview->accessibleName(), "Preview");
-    EXPECT_NE(qobject_cast<QSpinBox*>(byId(convert_file::kHeaderLines)), nullptr);
-    EXPECT_NE(qobject_cast<QSpinBox*>(byId(convert_file::kDecimalPlaces)), nullptr);
+    auto* headerLines = qobject_cast<QSpinBox*>(byId(convert_file::kHeaderLines));
+    auto* decimalPlaces = qobject_cast<QSpinBox*>(byId(convert_file::kDecimalPlaces));
+    ASSERT_NE(headerLines, nullptr);
+    ASSERT_NE(decimalPlaces, nullptr);
+    EXPECT_EQ(headerLines->minimum(), 0);
+    EXPECT_EQ(headerLines->maximum(), 1000);
+    EXPECT_EQ(decimalPlaces->minimum(), 0);
+    EXPECT_EQ(decimalPlaces->maximum(), 15);
+    auto* choose = qobject_cast<QPushButton*>(byId(convert_file::kChooseInput));
+    ASSERT_NE(choose, nullptr);
+    EXPECT_FALSE(choose->icon().isNull());
     EXPECT_EQ(dialog.text(convert_file::kDecimalPlaces), "0");
     EXPECT_EQ(dialog.text(convert_file::kConversion), context.description);
     EXPECT_FALSE(byId(IDOK)->isEnabled());
+}
+
+// What the user does in the save dialog: the filter picked from the list with the keyboard
+// (none: the one it opens on) and the name typed.
+struct SaveDialogSeen {
+    QString openedOn;
+    QStringList filters;
+};
+
+std::optional<std::string> saveThroughTheQtDialog(const FileDialogRequest& request,
+                                                  std::optional<int> pick, const QString& typed,
+                                                  SaveDialogSeen& seen) {
+    QTimer::singleShot(0, [&] {
+        QFileDialog* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<QFileDialog*>(w); d != nullptr && d->isVisible()) {
+                dialog = d;
+            }
+        }
+        ASSERT_NE(dialog, nullptr);
+        seen.openedOn = dialog->selectedNameFilter();
+        seen.filters = dialog->nameFilters();
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(types, nullptr);
+        ASSERT_NE(name, nullptr);
+        if (pick) {
+            types->setFocus();
+            QTest::keyClick(types, Qt::Key_Home);
+            for (int i = 0; i < *pick; ++i) {
+                QTest::keyClick(types, Qt::Key_Down);
+            }
+        }
+        name->setText(typed);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QtPlatform platform;
+    return platform.saveFileName(request);
+}
+
+// The Convert File dialog's save request through Qt's own (non-native) file dialog: it opens on
+// the CSV filter, lists each filter's pattern once, and gives a bare name the extension of the
+// filter chosen, so that choosing KML writes a KML document.
+TEST(QtFileDialog, ABareNameTakesTheChosenFiltersExtension) {
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FileDialogRequest request;
+    request.filter = kOutputFileFilter;
+    request.defaultExtension = "txt";  // the input's extension
+    request.suggestedName = QDir(dir.path()).filePath("pts_out").toStdString();
+    request.selectedFilter = 1;
+    const std::string folder = dir.path().toStdString() + "/";
+    const struct {
+        std::optional<int> pick;
+        const char* typed;
+        std::string chosen;
+    } cases[] = {
+        {5, "survey", folder + "survey.kml"},
+        {std::nullopt, "survey", folder + "survey.csv"},
+        {3, "survey", folder + "survey.psv"},
+        {0, "survey", folder + "survey.txt"},  // all files: the default extension
+        {5, "survey.dat", folder + "survey.dat"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.chosen);
+        SaveDialogSeen seen;
+        const std::optional<std::string> path =
+            saveThroughTheQtDialog(request, k.pick, k.typed, seen);
+        EXPECT_EQ(seen.openedOn, "CSV files (*.csv)");
+        EXPECT_EQ(seen.filters, (QStringList{"All files (*)", "CSV files (*.csv)",
+                                             "SSV files (*.ssv)", "PSV files (*.psv)",
+                                             "Text files (*.txt)", "Google KML files (*.kml)"}));
+        EXPECT_EQ(path, k.chosen);
+    }
 }
 
 }  // namespace

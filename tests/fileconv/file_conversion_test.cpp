@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "fileconv/file_conversion.h"
+#include "fileconv/input_guess.h"
 #include "geodesy/datum_routing.h"
 #include "grids/geoid.h"
 #include "support/ntv2_writer.h"
@@ -61,6 +62,8 @@ struct RecordingHost : FileConversionHost {
         return a;
     }
     void tell(const std::string& message) override { told.push_back(message); }
+    void temporaryOutput(const std::string& path) override { temporaries.push_back(path); }
+    std::vector<std::string> temporaries;  // each told, then "" when it is gone
     void started(std::uint64_t bytes) override {
         inputBytes = bytes;
         ++startedCount;
@@ -229,6 +232,10 @@ TEST_F(FileConversionTest, OnePromptForTwoInvalidLinesAndEmptyLinesAreNotCounted
     EXPECT_EQ(text.substr(0, text.find('\n', 4) + 1),
               "E,N\n" + fixed(ok.x, 1) + "," + fixed(ok.y, 1) + "\n");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);  // the invalid lines too
+    // After the one prompt the later invalid lines are still counted, for the closing message.
+    EXPECT_EQ(r.invalidLines, 3);
+    EXPECT_EQ(r.firstInvalidLines, (std::vector<std::int64_t>{3, 4, 5}));
+    EXPECT_EQ(invalidLinesSummary(r), "3 lines had invalid coordinates: lines 3, 4 and 5.");
 
     // Checking every line, as a script does: each invalid line is reported.
     host.invalid.clear();
@@ -244,6 +251,91 @@ TEST_F(FileConversionTest, OnePromptForTwoInvalidLinesAndEmptyLinesAreNotCounted
     EXPECT_EQ(host.invalid[2].lineNumber, 5);
     EXPECT_EQ(host.invalid[2].kind, InvalidCoordinatesKind::InputGrid);
     EXPECT_EQ(host.invalid[2].second, -20000000.5);
+}
+
+TEST(FileConversionTexts, InvalidLinesSummary) {
+    const struct {
+        std::int64_t count;
+        std::vector<std::int64_t> lines;
+        const char* text;
+    } cases[] = {
+        {0, {}, ""},
+        {1, {12}, "1 line had invalid coordinates: line 12."},
+        {2, {4, 9}, "2 lines had invalid coordinates: lines 4 and 9."},
+        {5, {2, 3, 5, 7, 11}, "5 lines had invalid coordinates: lines 2, 3, 5, 7 and 11."},
+        {40,
+         {2, 3, 5, 7, 11},
+         "40 lines had invalid coordinates, the first on lines 2, 3, 5, 7 and 11."},
+    };
+    for (const auto& k : cases) {
+        FileConversionOutcome o;
+        o.invalidLines = k.count;
+        o.firstInvalidLines = k.lines;
+        EXPECT_EQ(invalidLinesSummary(o), k.text);
+    }
+}
+
+// Hemisphere letters set the sign; a field with no digit, a leading letter that is no
+// hemisphere, a sign with a hemisphere letter and an overflow are invalid coordinates, not 0.
+TEST_F(FileConversionTest, HemisphereLettersAndFieldsThatAreNoCoordinates) {
+    const FileConversion c = degreesTo(CoordType::DecimalDegrees);
+    FileConversionSetup s = setupFor(
+        "Name,Lat,Lon\nA,33.86S,151.2E\nB,S33.5,W151.25\nC,N/A,151.2\nD,-,\nE,P11,150\n"
+        "F,-33.86S,151\nG,1e400,150\nH,-33.5,151.25 m\n",
+        1, 3, 2, 1);
+    s.decimalPlaces = 2;
+    host.answers.assign(5, InvalidLineAnswer::ContinueAndKeepChecking);
+    const FileConversionOutcome r = run(s, c, output);
+    ASSERT_TRUE(r.completed());
+    std::vector<std::int64_t> lines;
+    for (const InvalidCoordinates& found : host.invalid) {
+        EXPECT_EQ(found.kind, InvalidCoordinatesKind::InputGeographic);
+        lines.push_back(found.lineNumber);
+    }
+    EXPECT_EQ(lines, (std::vector<std::int64_t>{4, 5, 6, 7, 8}));
+    const std::string text = readFile(output);
+    // The lines that could not be read are written as they were read.
+    EXPECT_EQ(text,
+              "Name,Lat,Lon\nA,-33.86,151.20\nB,-33.50,-151.25\nC,N/A,151.2\nD,-,\nE,P11,150\n"
+              "F,-33.86S,151\nG,1e400,150\nH,-33.50,151.25\n");
+}
+
+// Heights are corrected at the point's GDA2020 position, on the input side as on the output
+// side. On a geoid steep enough the GDA94 position (about 1.5 m away) gives another height.
+TEST_F(FileConversionTest, HeightsAreLookedUpAtTheGda2020Position) {
+    testing::TestGridFile f;
+    f.subGrids.push_back(
+        testing::subGridDegrees("AUSG", "NONE", -45, -10, 110, 155, 1, 1, [](int r, int col) {
+            return std::array<float, 4>{1000.0f * static_cast<float>(r + col), 0, 0, 0};
+        }));
+    testing::writeBytes(dir.file(kAusGeoid09File), testing::ntv2Bytes(f));
+    GeoidGrids geoid(dir.path(), [](const std::string&) {});
+    services.geoid = &geoid;
+
+    FileConversion c = degreesTo(CoordType::DecimalDegrees);
+    c.settings.outputDatum = DatumId::GDA2020;
+    c.settings.heights.input = HeightType::AhdHeight;
+    c.settings.heights.output = HeightType::EllipsoidalHeight;
+    const GeoPoint gda94{-33.25, 151.25};
+    FileConversionSetup s = setupFor("-33.25,151.25,100\n", 0, 3, 1, 0);
+    s.heightField = FieldChoice::number(2);
+    s.heightDecimals = 4;
+    ASSERT_TRUE(run(s, c, output).completed());
+
+    GeoidGrids reference(dir.path(), [](const std::string&) {});
+    const HeightSettings heights{true, false};
+    auto correctionAt = [&](const GeoPoint& in, const GeoPoint& out) {
+        return reference.heightCorrection(heights, GeoidHold{false, true}, in, out, DatumId::GDA94,
+                                          HeightType::AhdHeight, DatumId::GDA2020,
+                                          HeightType::EllipsoidalHeight);
+    };
+    const GeoPoint gda2020 =
+        transformDatum(gda94, DatumId::GDA94, DatumId::GDA2020, TransformOptions{}).point;
+    const double atGda2020 = 100 + correctionAt(gda2020, gda2020);
+    const double atGda94 = 100 + correctionAt(gda94, gda2020);
+    ASSERT_GT(std::fabs(atGda2020 - atGda94), 0.001);
+    const std::string text = readFile(output);
+    EXPECT_EQ(text.substr(text.rfind(',') + 1), fixed(atGda2020, 4) + "\n");
 }
 
 TEST_F(FileConversionTest, TheFourMessages) {
@@ -449,6 +541,90 @@ TEST_F(FileConversionTest, AMissingOrDamagedGeoidFileStopsTheConversion) {
         EXPECT_NE(messages.front().find(kAusGeoid2020File), std::string::npos);
         EXPECT_EQ(readFile(output).find("100"), std::string::npos);
     }
+}
+
+// The output is replaced when the run completes or is cancelled (what was converted is kept),
+// never when it fails; a geoid file that is missing is found before the output is created. No
+// temporary file stays behind.
+TEST_F(FileConversionTest, OnlyACompletedOrCancelledRunReplacesTheOutput) {
+    FileConversion c;
+    c.settings.inputDatum = DatumId::GDA2020;
+    c.settings.outputDatum = DatumId::GDA2020;
+    c.settings.heights.input = HeightType::EllipsoidalHeight;
+    c.settings.heights.output = HeightType::AhdHeight;
+    c.inputType = CoordType::DecimalDegrees;
+    c.outputType = CoordType::DecimalDegrees;
+    FileConversionSetup s = setupFor("-33.5,151.25,100\n-95,151,7\n", 0, 3, 1, 0);
+    s.decimalPlaces = 1;
+    GeoidGrids geoid(dir.path(), [](const std::string&) {});
+    const struct {
+        const char* what;
+        bool heightField;
+        InvalidLineAnswer answer;
+        FileConversionStatus status;
+        std::string written;
+    } cases[] = {
+        {"a missing geoid", true, InvalidLineAnswer::Continue,
+         FileConversionStatus::GeoidUnavailable, "old\n"},
+        {"cancelled at line 2", false, InvalidLineAnswer::Cancel, FileConversionStatus::Cancelled,
+         "-33.5,151.2,100\n"},
+        {"completed", false, InvalidLineAnswer::Continue, FileConversionStatus::Completed,
+         "-33.5,151.2,100\n-95.0,151.0,7\n"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        testing::writeText(output, "old\n");
+        host = RecordingHost();
+        host.answers = {k.answer};
+        s.heightField = k.heightField ? FieldChoice::number(2) : FieldChoice::none();
+        services.geoid = k.heightField ? &geoid : nullptr;
+        EXPECT_EQ(run(s, c, output).status, k.status);
+        EXPECT_EQ(readFile(output), k.written);
+        EXPECT_EQ(host.startedCount, k.heightField ? 0 : 1);
+        const std::size_t files = std::distance(std::filesystem::directory_iterator(dir.path()),
+                                                std::filesystem::directory_iterator());
+        EXPECT_EQ(files, 2u);  // the input and the output
+        if (!k.heightField) {
+            ASSERT_EQ(host.temporaries.size(), 2u);
+            EXPECT_EQ(host.temporaries[0].rfind(dir.path() + ".points_out.csv.", 0), 0u);
+            EXPECT_EQ(host.temporaries[1], "");
+        } else {
+            EXPECT_TRUE(host.temporaries.empty());
+        }
+    }
+}
+
+// Excel's "CSV UTF-8" begins with a byte order mark: the header is still guessed a header, its
+// names still name the fields, and the output begins without one.
+TEST_F(FileConversionTest, AByteOrderMarkIsNoPartOfTheHeader) {
+    const FileConversion c = gridToDegrees();
+    FileConversionSetup s =
+        setupFor("\xEF\xBB\xBFName,Easting,Northing\nP1,334000,6250000\n", 1, 3, 1, 2);
+    s.swapOutputOrder = true;
+    const std::optional<InputPreview> p = previewInputFile(input, c.inputType);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->headerLineCount, 1);
+    EXPECT_EQ(p->firstLine, "Name,Easting,Northing");
+    ASSERT_TRUE(run(s, c, output).completed());
+    EXPECT_EQ(readFile(output).rfind("Name,Latitude,Longitude\nP1,", 0), 0u);
+}
+
+// The preview holds the start of a long line, cut before a character and marked, and the first
+// line up to what field names can need.
+TEST_F(FileConversionTest, ThePreviewHoldsTheStartOfALongLine) {
+    std::string names = "Name,";
+    while (names.size() <= kFirstLineKept) {
+        names += "\xC3\xA9";  // two bytes a character
+    }
+    testing::writeText(input, names + "\n1,334000,6250000\n");
+    const std::optional<InputPreview> p = previewInputFile(input, CoordType::EastingNorthing);
+    ASSERT_TRUE(p);
+    const std::string first = p->preview.substr(0, p->preview.find('\n'));
+    EXPECT_EQ(first.size(), kPreviewLineBytes - 1 + 3);  // whole characters, and "..."
+    EXPECT_EQ(first.substr(first.size() - 5), "\xC3\xA9...");
+    EXPECT_EQ(p->preview.substr(first.size()), "\n1,334000,6250000\n");
+    EXPECT_EQ(p->firstLine, names.substr(0, kFirstLineKept));
+    EXPECT_EQ(p->headerLineCount, 1);
 }
 
 // A data line with more fields than the first data line keeps them all; one with fewer gets

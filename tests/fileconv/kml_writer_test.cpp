@@ -247,9 +247,12 @@ TEST_F(KmlWriterTest, FilesThatCannotBeCreatedOrWrittenAreReported) {
         const char* message;
         bool prompted;  // the name prompt comes after the file was created
     };
+    // A full disk through a link: a save dialog gives a name without ".kml" its extension.
+    const std::string full = folder.file("full.kml");
+    std::filesystem::create_symlink("/dev/full", full);
     const Target targets[] = {
         {folder.file("missing/folder/out.kml"), "Could not create ", false},
-        {"/dev/full", "Could not write ", true},
+        {full, "Could not write ", true},
     };
     for (const Case& c : cases) {
         for (const Target& t : targets) {

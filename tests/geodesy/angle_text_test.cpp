@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/number_text.h"
+
 namespace korimba {
 namespace {
 
@@ -101,6 +103,45 @@ TEST(TrimLeadingSpace, RemovesOnlyLeadingWhiteSpace) {
     EXPECT_EQ(trimLeadingSpace("  \t-33 "), "-33 ");
     EXPECT_EQ(trimLeadingSpace(""), "");
     EXPECT_EQ(trimLeadingSpace("   "), "");
+}
+
+}  // namespace
+}  // namespace korimba
+
+namespace korimba {
+namespace {
+
+// The shown forms round as a whole: seconds (or minutes) that round to 60 carry, so no part
+// reads 60; a value whose shown parts are all zero has no sign.
+TEST(ShownAngles, RoundedPartsCarryAndZeroHasNoSign) {
+    struct Case {
+        double value;
+        bool isLatitude;
+        int secondsDecimals;
+        const char* dms;  // degrees minutes seconds, seconds as "%.15g"
+        int minutesDecimals;
+        const char* dm;
+    };
+    const double justUnder153 = 153.0 - 0.01 / 3600.0;  // 152 59 59.99
+    const Case cases[] = {
+        {justUnder153, false, 1, "153 0 0", 1, "153 0"},
+        {justUnder153, false, 2, "152 59 59.99", 4, "152 59.9998"},
+        {-(10.0 + 5.0 / 60.0 + 59.99999 / 3600.0), true, 2, "-10 6 0", 6, "-10 6"},
+        {-0.5, true, 3, "-0 30 0", 7, "-0 30"},
+        {-1e-10, true, 3, "0 0 0", 7, "0 0"},
+        {-0.0, false, 3, "0 0 0", 7, "0 0"},
+        {89.9999999999, true, 3, "90 0 0", 7, "90 0"},
+        {-33.5, true, 3, "-33 30 0", 7, "-33 30"},
+        {180.9999999999, false, 3, "0 0 0", 7, "0 0"},  // carried out of range
+        {-90.99999999999, true, 3, "0 0 0", 7, "0 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const DegreesParts p = roundedDms(c.value, c.isLatitude, c.secondsDecimals);
+        EXPECT_EQ(p.degrees + " " + std::to_string(p.minutes) + " " + formatG15(p.seconds), c.dms);
+        const DegreesMinutes m = roundedDm(c.value, c.isLatitude, c.minutesDecimals);
+        EXPECT_EQ(m.degrees + " " + formatG15(m.minutes), c.dm);
+    }
 }
 
 }  // namespace

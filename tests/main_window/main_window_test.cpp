@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "geodesy/angle_text.h"
 #include "geodesy/helmert.h"
@@ -569,12 +570,13 @@ TEST_F(MainWindowTest, NonFiniteResultsAreRefusedAtTheirField) {
         int field;
         std::string value;
         const char* mended;
+        const char* message;
     };
     const std::string manyDigits(400, '9');  // degrees beyond the largest double
     const Case cases[] = {
-        {0, kInEasting, "1e308", "300000"},
-        {1, kInDmsLonDeg, manyDigits, "150"},
-        {2, kInDmLatDeg, "-" + manyDigits, "-33"},
+        {0, kInEasting, "1e308", "300000", "Enter a number."},
+        {1, kInDmsLonDeg, manyDigits, "150", "Enter an integer between -180 and 180."},
+        {2, kInDmLatDeg, "-" + manyDigits, "-33", "Enter an integer between -90 and 90."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mended);
@@ -588,7 +590,7 @@ TEST_F(MainWindowTest, NonFiniteResultsAreRefusedAtTheirField) {
         v->setText(c.field, c.value);
         platform.messages.clear();
         enter();
-        ASSERT_EQ(messageTexts(), std::vector<std::string>{"Enter a number."});
+        ASSERT_EQ(messageTexts(), std::vector<std::string>{c.message});
         EXPECT_EQ(v->focus(), c.field);
         EXPECT_EQ(text(kOutDdLat), outputBefore);
         EXPECT_EQ(store.getText(settings::kFromXS), savedEasting);
@@ -617,7 +619,7 @@ TEST_F(MainWindowTest, NonFiniteResultsAreRefusedAtTheirField) {
 }
 
 // An easting and northing far outside the zone's grid give latitudes of 1e15 degrees: that is
-// no position, and the window refuses it as it refuses a value out of its range.
+// no position, and the window says so (not with a latitude's message: no latitude was typed).
 TEST_F(MainWindowTest, GridCoordinatesWithNoPositionAreRefused) {
     open();
     enter();
@@ -626,18 +628,19 @@ TEST_F(MainWindowTest, GridCoordinatesWithNoPositionAreRefused) {
         platform.messages.clear();
         v->setText(kInNorthing, northing);
         enter();
-        EXPECT_EQ(messageTexts(), std::vector<std::string>{"Enter a number between -90 and 90."});
+        EXPECT_EQ(messageTexts(), std::vector<std::string>{kNoPositionMessage});
         EXPECT_EQ(v->focus(), kInNorthing);
         EXPECT_EQ(text(kOutDdLat), before);
     }
 }
 
-TEST_F(MainWindowTest, StoredValuesOutOfRangeOrNotFiniteStartFromTheirDefaults) {
+// Only numbers that are not finite, list indexes outside their lists and display decimals that
+// cannot be shown read as their defaults; every other stored value reads as stored, and the
+// field that holds it refuses it at the next reading of the panel.
+TEST_F(MainWindowTest, StoredValuesReadAsStoredUnlessTheyCannotBeShown) {
     store.setText(settings::kFromXS, "nan");
     store.setText(settings::kFromYS, "inf");
     store.setText(settings::kFromHeightS, "-nan");
-    store.setInt(settings::kInputZone, 99);
-    store.setInt(settings::kIsgSubZone, 0);
     store.setInt(settings::kFromDatum, 42);
     store.setInt(settings::kToCoordType, -1);
     store.setInt(settings::kLatLonDecPlaces, 400);
@@ -648,19 +651,43 @@ TEST_F(MainWindowTest, StoredValuesOutOfRangeOrNotFiniteStartFromTheirDefaults) 
     EXPECT_EQ(text(kInEasting), "300000");
     EXPECT_EQ(text(kInNorthing), "6300000");
     EXPECT_EQ(text(kInHeight), "0");
-    EXPECT_EQ(text(kZone), "56");
-    EXPECT_EQ(text(kIsgSubZone), "1");
     EXPECT_EQ(text(kInputDatum), "GDA94");
     EXPECT_EQ(text(kOutCoordType), "Easting and Northing");
     EXPECT_EQ(window->state().latLonDecimals, 7);
-    EXPECT_EQ(window->state().angZone, 8);
+    EXPECT_EQ(window->state().angZone, 9);  // as stored: the ANG settings dialog checks it
     EXPECT_EQ(window->state().angParams.dx, 0.0);
     enter();
     EXPECT_TRUE(platform.messages.empty());
 
+    struct Case {
+        const SettingDefinition* setting;
+        int stored;
+        int field;
+        const char* message;
+    };
+    const Case cases[] = {
+        {&settings::kInputZone, 61, kZone, "Enter an integer between 1 and 60."},
+        {&settings::kInputZone, 0, kZone, "Enter an integer between 1 and 60."},
+        {&settings::kIsgSubZone, 4, kIsgSubZone, "Enter an integer between 1 and 3."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting->name) + " " + std::to_string(c.stored));
+        store = MemorySettingsStore();
+        store.setFlag(settings::kAutoComputeZone, false);
+        store.setInt(*c.setting, c.stored);
+        platform.messages.clear();
+        open();
+        EXPECT_TRUE(platform.messages.empty());
+        EXPECT_EQ(text(c.field), std::to_string(c.stored));
+        enter();
+        EXPECT_EQ(messageTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(v->focus(), c.field);
+    }
+
     // A finite saved position that gives no coordinates (an older build saved it) starts from
     // the default position instead of locking every command.
     store = MemorySettingsStore();
+    platform.messages.clear();
     store.setText(settings::kFromXS, "1e308");
     open();
     EXPECT_TRUE(platform.messages.empty());
@@ -926,6 +953,205 @@ TEST_F(MainWindowTest, ConvertFileOpensOnTheWindowsConversion) {
     });
     ASSERT_TRUE(v->click(kConvertFile));
     EXPECT_EQ(description, "GDA94 East/North --> WGS84 Lat/Lon DD (Zone 56)");
+}
+
+// The swap exchanges the datums as a change of the lists does: the output keeps the last
+// conversion's values but is greyed, since they are no longer those of the labels above them.
+TEST_F(MainWindowTest, SwapGreysTheOutputAndKeepsItsValues) {
+    open();
+    ASSERT_TRUE(v->choose(kOutputDatum, 8));
+    enter();
+    const std::string before = text(kOutEasting);
+    ASSERT_TRUE(v->enabled(kOutEasting));
+    ASSERT_TRUE(v->click(kSwap));
+    EXPECT_EQ(text(kInputDatum), "WGS84");
+    EXPECT_EQ(text(kOutEasting), before);
+    for (int id : {kOutEasting, kOutNorthing, kOutDdLat, kOutDmsLatSec})
+        EXPECT_FALSE(v->enabled(id)) << id;
+    EXPECT_TRUE(v->visible(kEpoch));  // the datum rules ran for the exchanged pair
+}
+
+// Paste counts the clipboard's coordinates first: with fewer than two it stops without reading
+// the panel (so a field that would be refused says nothing). A hemisphere letter gives the sign
+// as in files; a letter together with a sign gives no coordinate.
+TEST_F(MainWindowTest, PasteTakesHemisphereLettersAndStopsSilentlyOnOneToken) {
+    struct Case {
+        int type;
+        const char* clipboard;
+        int latField;
+        const char* lat;
+        int lonField;
+        const char* lon;
+    };
+    const Case cases[] = {
+        {1,
+         "33\xC2\xB0"
+         "52'04\"S, 151\xC2\xB0"
+         "12'30\"E",
+         kInDmsLatDeg, "-33", kInDmsLonDeg, "151"},
+        {1, "S 33 52 4, W 0 12 30", kInDmsLatDeg, "-33", kInDmsLonDeg, "-0"},
+        {2, "33 52.07S, 151 12.5E", kInDmLatDeg, "-33", kInDmLonDeg, "151"},
+        {3, "33.86S 151.2E", kInDdLat, "-33.86", kInDdLon, "151.2"},
+        {3, "33.86 S, 151.2 W", kInDdLat, "-33.86", kInDdLon, "-151.2"},
+        {3, "S 33.86, E 151.2", kInDdLat, "-33.86", kInDdLon, "151.2"},
+        {3, "-33.86S, 151.25", kInDdLat, "unchanged", kInDdLon, "151.25"},
+        {3, "33.86s 151.2e", kInDdLat, "-33.86", kInDdLon, "151.2"},  // either case, as in files
+        {3, "S33.86S, 151.25", kInDdLat, "unchanged", kInDdLon, "151.25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        store = MemorySettingsStore();
+        platform.messages.clear();
+        open();
+        ASSERT_TRUE(v->choose(kInCoordType, c.type));
+        const std::string latBefore = text(c.latField);
+        platform.clipboard = c.clipboard;
+        ASSERT_TRUE(v->click(kPaste));
+        EXPECT_TRUE(platform.messages.empty());
+        EXPECT_EQ(text(c.latField), std::string(c.lat) == "unchanged" ? latBefore : c.lat);
+        EXPECT_EQ(text(c.lonField), c.lon);
+    }
+    open();
+    ASSERT_TRUE(v->choose(kInCoordType, 3));
+    v->setText(kInDdLat, "abc");  // would be refused by a reading of the panel
+    platform.messages.clear();
+    platform.clipboard = "-33.86";
+    ASSERT_TRUE(v->click(kPaste));
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(text(kInDdLat), "abc");
+}
+
+// The degrees fields of the DMS and DM rows hold whole degrees within the row's range; "-0"
+// (a value between -1 and 0) is one of them.
+TEST_F(MainWindowTest, DegreesFieldsTakeIntegersWithinTheirRowsRange) {
+    struct Case {
+        int type;
+        int field;
+        const char* typed;
+        const char* message;  // "" when it converts
+    };
+    const std::string twentyDigits(20, '1');
+    const Case cases[] = {
+        {1, kInDmsLatDeg, "abc", "Enter an integer between -90 and 90."},
+        {1, kInDmsLatDeg, "1e5", "Enter an integer between -90 and 90."},
+        {1, kInDmsLatDeg, "91", "Enter an integer between -90 and 90."},
+        {1, kInDmsLonDeg, twentyDigits.c_str(), "Enter an integer between -180 and 180."},
+        {2, kInDmLonDeg, "-181", "Enter an integer between -180 and 180."},
+        {2, kInDmLatDeg, "12.5", "Enter an integer between -90 and 90."},
+        {1, kInDmsLatDeg, "-0", ""},
+        {2, kInDmLonDeg, "180", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        store = MemorySettingsStore();
+        platform.messages.clear();
+        open();
+        ASSERT_TRUE(v->choose(kInCoordType, c.type));
+        v->setText(c.field, c.typed);
+        enter();
+        if (*c.message == '\0') {
+            EXPECT_TRUE(platform.messages.empty()) << messageTexts().front();
+            EXPECT_TRUE(v->enabled(kOutEasting));
+        } else {
+            EXPECT_EQ(messageTexts(), std::vector<std::string>{c.message});
+            EXPECT_EQ(v->focus(), c.field);
+        }
+    }
+}
+
+// Rounded seconds (and minutes) that reach 60 carry into the minutes and degrees in every panel;
+// a value that rounds to zero shows "0", never "-0".
+TEST_F(MainWindowTest, RoundedSixtiesCarryAndZeroHasNoSign) {
+    open();
+    ASSERT_TRUE(v->choose(kInCoordType, 3));
+    v->setText(kInDdLat, "-33.99999999");
+    v->setText(kInDdLon, "151.9999999999");
+    v->setText(kInHeight, "-0.0001");
+    enter();
+    ASSERT_TRUE(platform.messages.empty()) << messageTexts().front();
+    for (const auto& [deg, min, sec, want] :
+         {std::tuple{kInDmsLatDeg, kInDmsLatMin, kInDmsLatSec, "-34 0 0"},
+          std::tuple{kInDmsLonDeg, kInDmsLonMin, kInDmsLonSec, "152 0 0"},
+          std::tuple{kOutDmsLatDeg, kOutDmsLatMin, kOutDmsLatSec, "-34 0 0"},
+          std::tuple{kOutDmsLonDeg, kOutDmsLonMin, kOutDmsLonSec, "152 0 0"}}) {
+        EXPECT_EQ(text(deg) + " " + text(min) + " " + text(sec), want);
+    }
+    EXPECT_EQ(text(kInDmLonDeg) + " " + text(kInDmLonMin), "152 0");
+    EXPECT_EQ(text(kOutDmLonDeg) + " " + text(kOutDmLonMin), "152 0");
+    EXPECT_EQ(text(kOutHeight), "0");
+    EXPECT_EQ(text(kInHeight), "-0.0001");
+    // A latitude a hair south of the equator: every part rounds to zero.
+    v->setText(kInDdLat, "-0.0000000001");
+    enter();
+    EXPECT_EQ(text(kInDmsLatDeg) + " " + text(kInDmsLatSec), "0 0");
+    EXPECT_EQ(text(kOutDdLat), "0");
+    EXPECT_EQ(text(kOutDmLatDeg), "0");
+}
+
+// When no program opens KML files, GE and GEM say so instead of doing nothing.
+TEST_F(MainWindowTest, ViewerCommandsSayWhenNoProgramOpensKml) {
+    testing::TempFolder tmp;
+    platform.temporaryFolderPath = tmp.path();
+    platform.documentsOpen = false;
+    open();
+    enter();
+    platform.onOpen(155, [](ScriptedDialogView& prompt) { prompt.click(IDOK); });
+    ASSERT_TRUE(v->click(kShowInViewer));
+    ASSERT_EQ(messageTexts(),
+              std::vector<std::string>{noViewerMessage(tmp.file("Korimba_Point1.kml"))});
+    ASSERT_TRUE(v->click(kAddPoint));
+    platform.messages.clear();
+    platform.fileAnswers.push_back(tmp.file("line.kml"));
+    ASSERT_TRUE(v->click(kPolylineViewer));
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{noViewerMessage(tmp.file("line.kml"))});
+}
+
+// After each conversion the output panel's tooltip tells the conversion and its route, and names
+// a grid file the route wanted and did not find.
+TEST_F(MainWindowTest, TheRouteOfEachConversionIsTheOutputsTooltip) {
+    open();
+    ASSERT_TRUE(v->choose(kOutputDatum, 8));
+    enter();
+    const std::string tip = v->toolTip(kOutputGroup);
+    EXPECT_EQ(tip.substr(0, tip.find('\n')), "GDA94 East/North --> WGS84 East/North (Zone 56)");
+    EXPECT_NE(tip.find("GDA94 -> WGS84: 14-parameter Helmert (ITRF2000) at epoch 2027.00"),
+              std::string::npos)
+        << tip;
+    EXPECT_EQ(v->toolTip(kOutDdLat), tip);
+
+    store.setFlag(settings::kUseGridShift, true);
+    ASSERT_TRUE(v->choose(kInputDatum, 0));
+    ASSERT_TRUE(v->choose(kOutputDatum, 2));
+    enter();
+    EXPECT_NE(v->toolTip(kOutputGroup)
+                  .find("AGD66 -> GDA94: 7-parameter Helmert (NTv2 grid AGD66_Australia.gsb "
+                        "wanted, not found)"),
+              std::string::npos)
+        << v->toolTip(kOutputGroup);
+}
+
+// Enter on a focused push button presses that button; elsewhere it converts.
+TEST_F(MainWindowTest, EnterPressesTheFocusedButton) {
+    open();
+    v->setFocus(kCopy);
+    enter();
+    EXPECT_FALSE(v->enabled(kOutEasting));  // no conversion
+    EXPECT_EQ(platform.clipboard, std::optional<std::string>("0, 0"));
+    v->setFocus(kInEasting);
+    enter();
+    EXPECT_TRUE(v->enabled(kOutEasting));
+}
+
+// The New Zealand rule stops the conversion at its message: the input panel is not shown again,
+// so the fields keep what was typed.
+TEST_F(MainWindowTest, NewZealandRuleLeavesTheTypedFieldsAlone) {
+    open();
+    ASSERT_TRUE(v->choose(kInputDatum, 7));
+    ASSERT_TRUE(v->choose(kOutputDatum, 8));
+    v->setText(kInEasting, "1750000.00");
+    enter();
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{kNewZealandMessage});
+    EXPECT_EQ(text(kInEasting), "1750000.00");
 }
 
 TEST(MainWindowSteps, BandLettersGridDigitsAndDescription) {

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QString>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <vector>
 
+#include "file_write_counter.h"
 #include "platform/program_folder.h"
 #include "support/ntv2_writer.h"
 
@@ -43,6 +47,87 @@ TEST(UserSettingsStore, PersistsPerApplicationName) {
     const std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("[Settings]"), std::string::npos);
     EXPECT_NE(text.find("ToDatum=8"), std::string::npos);
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The values a recompute writes, set together: the file is written once, when control returns to
+// the event loop; setting the values they already hold writes nothing; one changed value is one
+// more write, on disk before the next user action.
+TEST(UserSettingsStore, WritesChangedValuesOncePerReturnToTheEventLoop) {
+    testing::TempFolder dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(dir.path()));
+    ASSERT_EQ(::mkdir(dir.file("Fernhollow").c_str(), 0700), 0);
+    testing::FileWriteCounter writes(dir.file("Fernhollow"), "batched.conf");
+    ASSERT_TRUE(writes.ok());
+    UserSettingsStore store("Fernhollow", "batched");
+    const auto writeAll = [&store](int toDatum) {
+        store.setInt(settings::kFromDatum, 2);
+        store.setInt(settings::kToDatum, toDatum);
+        store.setInt(settings::kFromCoordType, 0);
+        store.setInt(settings::kToCoordType, 1);
+        store.setNumber(settings::kFromXS, 300000);
+        store.setNumber(settings::kFromYS, 6300000);
+        store.setNumber(settings::kFromHeightS, 0);
+        store.setInt(settings::kInputZone, 56);
+        store.setInt(settings::kIsgSubZone, 1);
+        store.setFlag(settings::kSouthernHemisphere, true);
+        store.setFlag(settings::kKeepOnTop, false);
+        store.setInt(settings::kFromHeightType, 0);
+        store.setInt(settings::kToHeightType, 0);
+    };
+    writeAll(8);
+    EXPECT_EQ(writes.take(), 0);  // not yet: the values wait for the end of the action
+    QCoreApplication::processEvents();
+    EXPECT_EQ(writes.take(), 1);
+    EXPECT_NE(fileText(store.location()).find("ToDatum=8"), std::string::npos);
+    EXPECT_NE(fileText(store.location()).find("FromYS=6300000.000000"), std::string::npos);
+
+    struct stat before {};
+    ASSERT_EQ(::stat(store.location().c_str(), &before), 0);
+    writeAll(8);
+    QCoreApplication::processEvents();
+    store.flush();
+    EXPECT_EQ(writes.take(), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(store.location().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+
+    writeAll(3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(writes.take(), 1);
+    EXPECT_NE(fileText(store.location()).find("ToDatum=3"), std::string::npos);
+    EXPECT_EQ(store.getInt(settings::kToDatum), 3);
+}
+
+// flush() writes at once (the end of a command that cannot wait for the event loop), and a store
+// destroyed with a change still waiting writes it then, as the program does at exit.
+TEST(UserSettingsStore, FlushAndExitWriteWhatIsWaiting) {
+    testing::TempFolder dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(dir.path()));
+    ASSERT_EQ(::mkdir(dir.file("Fernhollow").c_str(), 0700), 0);
+    testing::FileWriteCounter writes(dir.file("Fernhollow"), "exiting.conf");
+    std::string location;
+    {
+        UserSettingsStore store("Fernhollow", "exiting");
+        location = store.location();
+        store.setText(settings::kAngDX, "1.500000");
+        store.flush();
+        EXPECT_EQ(writes.take(), 1);
+        store.flush();  // nothing waits
+        EXPECT_EQ(writes.take(), 0);
+        store.setInt(settings::kAngZone, 5);
+    }
+    EXPECT_EQ(writes.take(), 1);
+    QCoreApplication::processEvents();  // the queued flush of a destroyed store is dropped
+    EXPECT_EQ(writes.take(), 0);
+    EXPECT_NE(fileText(location).find("ANGZone=5"), std::string::npos);
+    EXPECT_NE(fileText(location).find("DX=1.500000"), std::string::npos);
 }
 
 TEST(ProgramFolder, IsTheExecutablesFolderWithASeparator) {

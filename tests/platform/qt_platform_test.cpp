@@ -159,6 +159,31 @@ TEST(QtPlatform, EnterEndsAModalDialogThroughTheDialog) {
     EXPECT_EQ(dialog.doModal(), IDOK);
 }
 
+// Enter on a push button that has the focus presses that button, as in every desktop dialog;
+// Enter elsewhere is the dialog's own (its default command).
+TEST(QtPlatform, EnterPressesTheFocusedButton) {
+    QtPlatform platform;
+    DialogTemplate t = smallTemplate(8);
+    t.controls.push_back(makeControl(14, ControlKind::PushButton, "Other", {80, 80, 50, 14}));
+    RecordingDialog dialog(platform, t);
+    dialog.create();
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* other = child<QPushButton>(dialog.view(), 14);
+        other->setFocus();
+        QTest::keyClick(other, Qt::Key_Return);
+        stillOpen = child<QLineEdit>(dialog.view(), 11)->window()->isVisible();
+        auto* edit = child<QLineEdit>(dialog.view(), 11);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.doModal(), IDOK);
+    EXPECT_TRUE(stillOpen);
+    ASSERT_FALSE(dialog.events.empty());
+    EXPECT_EQ(dialog.events.front().id, 14);
+    EXPECT_EQ(dialog.events.front().event, ControlEvent::Clicked);
+}
+
 TEST(QtPlatform, MessageBoxAnswers) {
     QtPlatform platform;
     for (auto [button, expected] :

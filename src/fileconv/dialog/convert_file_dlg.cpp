@@ -11,8 +11,9 @@ using namespace convert_file;
 
 namespace {
 
-constexpr int kMaxHeaderLines = 1000;
 constexpr int kMaxDecimalPlaces = 15;
+// The save dialog opens on "CSV files (*.csv)", the second filter.
+constexpr int kCsvFilter = 1;
 
 ControlTemplate label(int id, const std::string& text, Rect rect) {
     return makeControl(id, ControlKind::Label, text, rect);
@@ -73,6 +74,7 @@ DialogTemplate convertFileDialogTemplate(CoordType inputType) {
 
     ControlTemplate choose =
         makeControl(kChooseInput, ControlKind::PushButton, "...", {297, 22, 16, 14});
+    choose.icon = "131";
     choose.tooltip = "Choose input file";
     choose.accessibleName = "Choose input file";
     // A read-only text of several lines: its template marks it disabled, which the platform
@@ -82,6 +84,12 @@ DialogTemplate convertFileDialogTemplate(CoordType inputType) {
     preview.disabled = true;
     ControlTemplate fileType = list(kFileType, {203, 180, 110, 12});
     fileType.items.assign(kDelimiterKindTexts.begin(), kDelimiterKindTexts.end());
+    ControlTemplate headerLines =
+        makeControl(kHeaderLines, ControlKind::SpinControl, "0", {100, 180, 36, 12});
+    headerLines.maximum = kMaxHeaderLines;
+    ControlTemplate decimalPlaces =
+        makeControl(kDecimalPlaces, ControlKind::SpinControl, "0", {271, 214, 42, 12});
+    decimalPlaces.maximum = kMaxDecimalPlaces;
     ControlTemplate convertButton =
         makeControl(IDOK, ControlKind::DefaultButton, "Convert...", {209, 334, 50, 14});
     convertButton.disabled = true;
@@ -95,7 +103,7 @@ DialogTemplate convertFileDialogTemplate(CoordType inputType) {
         label(IDC_STATIC, "Preview", {7, 41, 58, 8}),
         preview,
         label(IDC_STATIC, "Number of header lines", {7, 182, 92, 8}),
-        makeControl(kHeaderLines, ControlKind::SpinControl, "0", {100, 180, 36, 12}),
+        headerLines,
         label(IDC_STATIC, "Type of file", {150, 182, 50, 8}),
         fileType,
         label(kFirstFieldLabel, firstCoordinateLabel(inputType), {7, 199, 58, 8}),
@@ -105,7 +113,7 @@ DialogTemplate convertFileDialogTemplate(CoordType inputType) {
         label(kHeightFieldLabel, "Height field", {7, 216, 58, 8}),
         list(kHeightField, {68, 214, 90, 12}),
         label(IDC_STATIC, "Number of decimal places", {165, 216, 100, 8}),
-        makeControl(kDecimalPlaces, ControlKind::SpinControl, "0", {271, 214, 42, 12}),
+        decimalPlaces,
         makeControl(kNamesFromHeader, ControlKind::CheckBox,
                     "Get field names from first header line", {7, 231, 200, 10}),
         makeControl(kSwapOrder, ControlKind::CheckBox, "Swap order of output coordinate fields",
@@ -200,7 +208,13 @@ void CConvertFileDlg::loadInputFile() {
     setup_.inputPath = *path;
     setup_.inputExtension = pathExtension(*path);
     setText(kInputFile, *path);
-    const std::optional<InputPreview> preview = previewInputFile(*path);
+    // A FIFO would hold the window until its writer came, and could be read only once.
+    if (isPipeOrDevice(*path)) {
+        message(kInputNotAFile, MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    const std::optional<InputPreview> preview =
+        previewInputFile(*path, context_.conversion.inputType);
     if (!preview) {
         message(kCouldNotOpenFile, MessageButtons::Ok, MessageIcon::Warning);
         return;
@@ -226,10 +240,11 @@ void CConvertFileDlg::refreshFieldLists() {
     if (!setup_.initialised || !readControls()) {
         return;
     }
-    setup_.fieldCount =
-        setup_.inputPath.empty()
-            ? 1
-            : firstDataLineFieldCount(setup_.inputPath, setup_.headerLineCount, setup_.delimiter);
+    const FirstDataLine data = setup_.inputPath.empty()
+                                   ? FirstDataLine()
+                                   : firstDataLine(setup_.inputPath, setup_.headerLineCount,
+                                                   setup_.delimiter, context_.conversion.inputType);
+    setup_.fieldCount = data.fieldCount;
     const std::vector<std::string> labels =
         fieldLabels(setup_.firstLine, setup_.fieldCount, setup_.delimiter,
                     setup_.headerLineCount > 0 && setup_.namesFromHeader);
@@ -242,7 +257,7 @@ void CConvertFileDlg::refreshFieldLists() {
         view().setItems(id, withNone);
         setSelection(id, 0);
     }
-    const CoordinateListChoice guess = guessCoordinateLists(labels);
+    const CoordinateListChoice guess = guessCoordinateLists(labels, data.numberFields);
     setSelection(kFirstField, guess.first);
     setSelection(kSecondField, guess.second);
     readControls();
@@ -255,6 +270,7 @@ void CConvertFileDlg::convert() {
     FileDialogRequest request;
     request.filter = kOutputFileFilter;
     request.defaultExtension = setup_.inputExtension;
+    request.selectedFilter = kCsvFilter;
     request.suggestedName = suggestedOutputName(setup_.inputPath);
     request.overwritePrompt = true;
     const std::optional<std::string> path = platform().saveFileName(request);
@@ -272,13 +288,20 @@ void CConvertFileDlg::convert() {
     if (outcome.heightsKept > 0) {
         message(heightsKeptMessage(outcome.heightsKept), MessageButtons::Ok, MessageIcon::Warning);
     }
+    // After OK at the invalid-coordinates prompt the later invalid lines were written without a
+    // word: the closing message counts them all.
+    const std::string invalid = invalidLinesSummary(outcome);
+    const std::string invalidPart = invalid.empty() ? "" : "\n\n" + invalid;
     if (isKmlPath(*path)) {
-        if (message(*path + " has been created.\nDo you want to open this file in Google Earth ?",
+        const std::string created = invalid.empty() ? " has been created.\n" : " has been created.";
+        if (message(*path + created + invalidPart + (invalid.empty() ? "" : "\n\n") +
+                        "Do you want to open this file in Google Earth ?",
                     MessageButtons::YesNo, MessageIcon::Information) == IDYES) {
             platform().openDocument(*path);
         }
     } else {
-        message(*path + " has been created", MessageButtons::Ok, MessageIcon::Information);
+        message(*path + " has been created" + invalidPart, MessageButtons::Ok,
+                MessageIcon::Information);
     }
     endDialog(IDOK);
 }

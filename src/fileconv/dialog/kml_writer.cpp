@@ -62,7 +62,10 @@ std::string KmlWriter::kmlTempPath(const std::string& fileName) {
 }
 
 void KmlWriter::openDocument(const std::string& path) {
-    platform_.openDocument(path);
+    if (!platform_.openDocument(path)) {
+        platform_.messageBox(noViewerMessage(path), kApplicationTitle, MessageButtons::Ok,
+                             MessageIcon::Warning);
+    }
 }
 
 bool KmlWriter::writePointKml(const std::string& path, double latitude, double longitude) {

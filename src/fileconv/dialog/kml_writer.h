@@ -17,6 +17,13 @@ constexpr const char* kOpenInViewerQuestion =
     "Would you like to open the output file in Google Earth ?";
 constexpr const char* kOpenInViewerCaption = "Open in Google Earth ?";
 
+// Told when no program could be started for a KML file.
+inline std::string noViewerMessage(const std::string& path) {
+    return "No program opens KML files on this computer, so " + path +
+           " could not be shown. Install a globe viewer such as Google Earth, or open the file "
+           "with a program of your choice.";
+}
+
 // The UseGridShift and UseITRF2008 settings as they stand now, with the grid shifts to use.
 MapSheetDatumOptions mapSheetDatumOptions(const SettingsStore& settings, GridShifter* shifter);
 
@@ -30,7 +37,8 @@ class KmlWriter {
 
     // The file name in the platform's temporary folder.
     std::string kmlTempPath(const std::string& fileName);
-    // Hands the file to the program associated with its type; the outcome is not reported.
+    // Hands the file to the program associated with its type; tells the user when there is
+    // none.
     void openDocument(const std::string& path);
 
     // Creates the file, asks for the point's name (offering "Point N") and writes the point

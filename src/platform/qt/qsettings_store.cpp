@@ -1,5 +1,7 @@
 #include "platform/qt/qsettings_store.h"
 
+#include <QCoreApplication>
+#include <QObject>
 #include <QSettings>
 #include <QString>
 
@@ -7,20 +9,62 @@
 
 namespace korimba {
 
+// The values live in QSettings' memory; the file is written by flush(). A change asks for one
+// flush when control next returns to the event loop, so that however many values a start-up or
+// a command changes, the file is written once, before the next user action can begin.
 struct UserSettingsStore::Impl {
     Impl(const std::string& organisation, const std::string& application)
         : settings(QSettings::NativeFormat, QSettings::UserScope,
                    QString::fromStdString(organisation), QString::fromStdString(application)) {}
+
+    void changed() {
+        pending = true;
+        if (QCoreApplication::instance() == nullptr) {
+            flush();  // no event loop will come back: write at once
+            return;
+        }
+        if (!flushQueued) {
+            flushQueued = true;
+            // Queued on an object of the store, so a store destroyed first drops the call.
+            QMetaObject::invokeMethod(
+                &context,
+                [this] {
+                    flushQueued = false;
+                    flush();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    void flush() {
+        if (!pending) {
+            return;
+        }
+        pending = false;
+        settings.sync();
+        if (settings.status() != QSettings::NoError && failed) {
+            failed();  // a read-only or unwritable file: the store tells its owner
+        }
+    }
+
     QSettings settings;
+    QObject context;
+    bool pending = false;
+    bool flushQueued = false;
+    std::function<void()> failed;
 };
 
 UserSettingsStore::UserSettingsStore() : UserSettingsStore(kSettingsOrganisation, programName()) {}
 
 UserSettingsStore::UserSettingsStore(const std::string& organisation,
                                      const std::string& application)
-    : impl_(std::make_unique<Impl>(organisation, application)) {}
+    : impl_(std::make_unique<Impl>(organisation, application)) {
+    impl_->failed = [this] { writeFailed(); };
+}
 
-UserSettingsStore::~UserSettingsStore() = default;
+UserSettingsStore::~UserSettingsStore() {
+    impl_->flush();
+}
 
 namespace {
 QString keyOf(const std::string& section, const std::string& name) {
@@ -40,8 +84,14 @@ int UserSettingsStore::getInt(const std::string& section, const std::string& nam
 }
 
 void UserSettingsStore::setInt(const std::string& section, const std::string& name, int value) {
-    impl_->settings.setValue(keyOf(section, name), value);
-    impl_->settings.sync();
+    const QString key = keyOf(section, name);
+    const QVariant current = impl_->settings.value(key);
+    bool ok = false;
+    if (current.isValid() && current.toInt(&ok) == value && ok) {
+        return;  // already stored: the file is not touched
+    }
+    impl_->settings.setValue(key, value);
+    impl_->changed();
 }
 
 std::string UserSettingsStore::getText(const std::string& section, const std::string& name,
@@ -55,8 +105,19 @@ std::string UserSettingsStore::getText(const std::string& section, const std::st
 
 void UserSettingsStore::setText(const std::string& section, const std::string& name,
                                 const std::string& text) {
-    impl_->settings.setValue(keyOf(section, name), QString::fromStdString(text));
-    impl_->settings.sync();
+    const QString key = keyOf(section, name);
+    const QString wanted = QString::fromStdString(text);
+    const QVariant current = impl_->settings.value(key);
+    if (current.isValid() && current.typeId() == QMetaType::QString &&
+        current.toString() == wanted) {
+        return;
+    }
+    impl_->settings.setValue(key, wanted);
+    impl_->changed();
+}
+
+void UserSettingsStore::flush() {
+    impl_->flush();
 }
 
 std::string UserSettingsStore::location() const {

@@ -11,7 +11,9 @@ namespace korimba {
 
 // The per-user store of the running program: organisation "Fernhollow", application the
 // executable's file name without extension, in the platform's per-user location (an INI file
-// under ~/.config on Linux).
+// under ~/.config on Linux). A value set to what it already holds is not written; changed values
+// are written to the file together when control returns to the event loop (at once when there
+// is no application object), by flush(), and when the store is destroyed.
 class UserSettingsStore : public SettingsStore {
   public:
     using SettingsStore::getInt;
@@ -29,6 +31,8 @@ class UserSettingsStore : public SettingsStore {
                         const std::string& defaultValue) const override;
     void setText(const std::string& section, const std::string& name,
                  const std::string& text) override;
+    // Writes the changed values to the file now; nothing when no value changed.
+    void flush();
     // Where the values are kept.
     std::string location() const;
 

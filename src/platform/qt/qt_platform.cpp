@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -23,16 +24,20 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QWindow>
 
 #include <map>
+#include <optional>
 
 #include "platform/dialog.h"
 #include "platform/program_folder.h"
@@ -47,6 +52,25 @@ namespace {
 
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+// The window a new dialog, message box or file dialog belongs to: the modal dialog whose command
+// opens it (the main window runs modally too), else the active window. A dialog is transient for
+// its owner, so that the window manager keeps it above the owner and places it over it.
+QWidget* ownerWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    return QApplication::activeWindow();
+}
+
+// A window above all others keeps its dialogs above it as well: they take its stays-on-top flag
+// (a window manager keeps a transient above its owner only within the owner's layer).
+void followOwner(QWidget* window, QWidget* owner) {
+    const bool onTop = owner != nullptr && owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    }
 }
 
 // The top-level window of a dialog: keys reach the dialog before any control, the close box and
@@ -87,6 +111,13 @@ class DialogWindow : public QDialog {
   private:
     bool handleKey(QKeyEvent* key) {
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter presses the push button that has the focus, as in every desktop dialog;
+            // elsewhere it is the dialog's own (its default command).
+            auto* button = qobject_cast<QPushButton*>(focusWidget());
+            if (button != nullptr && button->isEnabled() && button->isVisible()) {
+                button->click();
+                return true;
+            }
             return dialog_.onKey(DialogKey::Enter);
         }
         if (key->key() == Qt::Key_Escape) {
@@ -204,8 +235,13 @@ class QtDialogView : public DialogView {
         QDialog* self = window_.get();
         self->setObjectName("dialog" + QString::number(t.id));
         self->setWindowTitle(qs(t.caption));
-        Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+        // The frame offers what the window can do: a dialog can only be closed; a window with a
+        // minimise box (the main window) can be minimised too; none can be maximised, since
+        // every dialog has a fixed size. CustomizeWindowHint makes the window manager's buttons
+        // follow these hints instead of its defaults.
+        Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                Qt::MSWindowsFixedSizeDialogHint;
         if (t.minimizeBox) {
             flags |= Qt::WindowMinimizeButtonHint;
         }
@@ -394,18 +430,48 @@ class QtDialogView : public DialogView {
     bool topMost() const override {
         return window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     }
-    int runModal() override { return window_->exec(); }
+    void setToolTip(int id, const std::string& text) override { widget(id)->setToolTip(qs(text)); }
+    std::string toolTip(int id) const override { return widget(id)->toolTip().toStdString(); }
+    int runModal() override {
+        belongToOwner();
+        return window_->exec();
+    }
     void endModal(int result) override { window_->done(result); }
     void show() override {
         if (template_.modeless) {
             ownByActiveModalWindow();
+            // Shown again where it stood when hidden, a move by the user included: a window
+            // manager places a window shown anew afresh unless the window names its place.
+            if (lastPlace_) {
+                window_->move(*lastPlace_);
+            }
         }
         window_->show();
     }
-    void hide() override { window_->hide(); }
+    void hide() override {
+        if (template_.modeless && window_->isVisible()) {
+            lastPlace_ = window_->pos();
+        }
+        window_->hide();
+    }
     bool shown() const override { return window_->isVisible(); }
 
   private:
+    // A modal dialog belongs to the window whose command opens it (see ownerWindow): transient
+    // for it, and above all others when it is. The relation is the native windows' only, so
+    // either may be destroyed first.
+    void belongToOwner() {
+        QWidget* owner = ownerWindow();
+        if (owner == nullptr || owner == window_.get() || owner->windowHandle() == nullptr) {
+            return;
+        }
+        followOwner(window_.get(), owner);  // before the native window: a flag change remakes it
+        window_->winId();                   // the native window, which carries the relation
+        if (QWindow* own = window_->windowHandle()) {
+            own->setTransientParent(owner->windowHandle());
+        }
+    }
+
     static int mulDiv(int a, int b, int c) {
         const long long p = static_cast<long long>(a) * b;
         return static_cast<int>((p >= 0 ? p + c / 2 : p - c / 2) / c);
@@ -537,9 +603,15 @@ class QtDialogView : public DialogView {
             case ControlKind::GroupBox:
                 w = new TemplateGroupBox(text, self);
                 break;
+            case ControlKind::Frame: {
+                auto* f = new QFrame(self);
+                f->setFrameStyle(QFrame::Box | QFrame::Sunken);
+                w = f;
+                break;
+            }
             case ControlKind::SpinControl: {
                 auto* s = new QSpinBox(self);
-                s->setRange(-1000000, 1000000);
+                s->setRange(c.minimum, c.maximum);
                 QObject::connect(s, &QSpinBox::valueChanged, self,
                                  [this, id] { dialog_.onCommand(id, ControlEvent::TextChanged); });
                 w = s;
@@ -574,6 +646,7 @@ class QtDialogView : public DialogView {
     std::map<int, bool> hidden_;
     std::map<int, std::string> names_;
     std::map<int, bool> icons_;
+    std::optional<QPoint> lastPlace_;  // a modeless window's frame when last hidden
 };
 
 QMessageBox::Icon qtIcon(MessageIcon icon) {
@@ -609,8 +682,9 @@ std::unique_ptr<DialogView> QtPlatform::createView(Dialog& dialog, const DialogT
 
 int QtPlatform::messageBox(const std::string& text, const std::string& caption,
                            MessageButtons buttons, MessageIcon icon) {
-    QMessageBox box(qtIcon(icon), qs(caption), qs(text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QWidget* owner = ownerWindow();
+    QMessageBox box(qtIcon(icon), qs(caption), qs(text), QMessageBox::NoButton, owner);
+    followOwner(&box, owner);
     switch (buttons) {
         case MessageButtons::Ok:
             box.setStandardButtons(QMessageBox::Ok);
@@ -637,10 +711,15 @@ int QtPlatform::messageBox(const std::string& text, const std::string& caption,
 std::string qtFilterString(const std::string& windowsFilter) {
     std::string out;
     for (const FileFilter& f : parseFileFilter(windowsFilter)) {
+        // The name without the patterns it shows, "(*.psv)" with or without a space before it:
+        // they are written once, from the patterns themselves.
         std::string name = f.name;
-        const std::size_t paren = name.find(" (");
-        if (paren != std::string::npos)
+        const std::size_t paren = name.rfind('(');
+        if (paren != std::string::npos && !name.empty() && name.back() == ')') {
             name.erase(paren);
+            while (!name.empty() && name.back() == ' ')
+                name.pop_back();
+        }
         std::string patterns;
         std::size_t start = 0;
         while (start <= f.patterns.size()) {
@@ -661,12 +740,25 @@ std::string qtFilterString(const std::string& windowsFilter) {
 
 namespace {
 std::optional<std::string> runFileDialog(const FileDialogRequest& r, bool save) {
-    QFileDialog dialog(QApplication::activeWindow());
+    QWidget* owner = ownerWindow();
+    QFileDialog dialog(owner);
+    followOwner(&dialog, owner);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(qs(qtFilterString(r.filter)));
-    if (!r.defaultExtension.empty())
-        dialog.setDefaultSuffix(qs(r.defaultExtension));
+    const QStringList filters = dialog.nameFilters();
+    if (r.selectedFilter > 0 && r.selectedFilter < filters.size())
+        dialog.selectNameFilter(filters[r.selectedFilter]);
+    // A name typed without an extension gets that of the filter chosen, so that choosing KML
+    // writes a KML document; the suffix follows the filter as the user changes it.
+    auto chosenExtension = [&r, &filters, &dialog, save] {
+        return qs(
+            save ? saveExtension(r, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())))
+                 : r.defaultExtension);
+    };
+    dialog.setDefaultSuffix(chosenExtension());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, &chosenExtension] { dialog.setDefaultSuffix(chosenExtension()); });
     if (!r.suggestedName.empty())
         dialog.selectFile(qs(r.suggestedName));
     if (save && !r.overwritePrompt)
@@ -674,7 +766,9 @@ std::optional<std::string> runFileDialog(const FileDialogRequest& r, bool save) 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().front().toStdString();
+    const std::string path = dialog.selectedFiles().front().toStdString();
+    // A native dialog may hand the name back as typed.
+    return save ? withExtension(path, chosenExtension().toStdString()) : path;
 }
 }  // namespace
 
@@ -698,7 +792,38 @@ void QtPlatform::setClipboardText(const std::string& text) {
     QGuiApplication::clipboard()->setText(qs(text));
 }
 
+namespace {
+// Whether the desktop names a program for the file's type. xdg-open starts without one as well
+// and then shows nothing, so the question is asked first where xdg-mime can answer it; without
+// xdg-mime the answer is left to the opening itself.
+bool desktopHasProgramFor(const QString& path) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString xdgMime = QStandardPaths::findExecutable("xdg-mime");
+    if (xdgMime.isEmpty()) {
+        return true;
+    }
+    auto ask = [&xdgMime](const QStringList& arguments) {
+        QProcess p;
+        p.start(xdgMime, arguments);
+        if (!p.waitForFinished()) {
+            return QString("?");  // no answer: not a reason to refuse
+        }
+        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    };
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    const QString program = ask({"query", "default", type});
+    return !program.isEmpty();
+#else
+    (void)path;
+    return true;
+#endif
+}
+}  // namespace
+
 bool QtPlatform::openDocument(const std::string& path) {
+    if (!desktopHasProgramFor(qs(path))) {
+        return false;
+    }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path)));
 }
 
@@ -760,7 +885,9 @@ class QtProgressView : public ProgressView {
 
   private:
     void open() {
-        dialog_ = std::make_unique<QProgressDialog>(QApplication::activeWindow());
+        QWidget* owner = ownerWindow();
+        dialog_ = std::make_unique<QProgressDialog>(owner);
+        followOwner(dialog_.get(), owner);
         dialog_->setWindowTitle(caption_);
         dialog_->setWindowModality(Qt::ApplicationModal);
         dialog_->setAutoClose(false);

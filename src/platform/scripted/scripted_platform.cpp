@@ -39,6 +39,7 @@ ScriptedDialogView::ScriptedDialogView(Dialog& dialog, const DialogTemplate& t,
         control.items = c.items;
         control.enabled = !c.disabled;
         control.visible = !c.hidden;
+        control.toolTip = c.tooltip;
         control.rect = {unitsToPixelsX(c.rect.x), unitsToPixelsY(c.rect.y),
                         unitsToPixelsX(c.rect.width), unitsToPixelsY(c.rect.height)};
         controls_[c.id] = control;
@@ -117,6 +118,13 @@ bool ScriptedDialogView::choose(int id, int index) {
 }
 
 void ScriptedDialogView::key(DialogKey k) {
+    if (k == DialogKey::Enter && controls_.count(focus_) != 0 &&
+        (at(focus_).kind == ControlKind::PushButton ||
+         at(focus_).kind == ControlKind::DefaultButton) &&
+        reachable(focus_)) {
+        dialog_.onCommand(focus_, ControlEvent::Clicked);
+        return;
+    }
     if (!dialog_.onKey(k) && k == DialogKey::Escape) {
         dialog_.onClose();
     }
@@ -319,7 +327,16 @@ std::unique_ptr<ProgressView> ScriptedPlatform::beginProgress(const std::string&
 }
 
 std::optional<std::string> ScriptedPlatform::saveFileName(const FileDialogRequest& request) {
-    return openFileName(request);
+    int filter = request.selectedFilter;
+    if (!fileFilterChoices.empty()) {
+        filter = fileFilterChoices.front();
+        fileFilterChoices.pop_front();
+    }
+    const std::optional<std::string> answer = openFileName(request);
+    if (!answer) {
+        return answer;
+    }
+    return withExtension(*answer, saveExtension(request, filter));
 }
 
 }  // namespace korimba

@@ -26,6 +26,7 @@ struct ControlRecord {
     bool enabled = true;
     bool visible = true;
     Rect rect;
+    std::string toolTip;
 };
 
 // What a dialog showed when it ended, or when it was destroyed without ending.
@@ -55,6 +56,7 @@ class ScriptedDialogView : public DialogView {
     bool type(int id, const std::string& text);
     bool click(int id);
     bool choose(int id, int index);
+    // Enter on a focused push button presses that button; elsewhere the dialog has the key.
     void key(DialogKey key);
     void closeBox();
     // Picks an item of the window menu by its command id.
@@ -88,6 +90,8 @@ class ScriptedDialogView : public DialogView {
     int unitsToPixelsX(int units) const override;
     int unitsToPixelsY(int units) const override;
     void setTopMost(bool topMost) override { topMost_ = topMost; }
+    void setToolTip(int id, const std::string& text) override { at(id).toolTip = text; }
+    std::string toolTip(int id) const override { return at(id).toolTip; }
     bool topMost() const override { return topMost_; }
     int runModal() override;
     void endModal(int result) override;
@@ -159,9 +163,14 @@ class ScriptedPlatform : public Platform {
     std::deque<int> messageAnswers;  // taken in order; empty: the first button
     std::vector<ShownMessage> messages;
     std::deque<std::optional<std::string>> fileAnswers;
+    // The filter (from 0) the user picks in each save dialog before the answer is taken; none
+    // left: the one the dialog opens on. As the Qt platform does, a save answer whose file name
+    // has no extension gets that of the filter (see saveExtension).
+    std::deque<int> fileFilterChoices;
     std::vector<FileDialogRequest> fileRequests;
     std::optional<std::string> clipboard;
     std::vector<std::string> openedDocuments;
+    bool documentsOpen = true;  // false: no program opens a document
     std::string temporaryFolderPath = "/tmp/";
     std::string executable = "/opt/korimba/korimba";
     LocalDate date{2026, 364};
@@ -181,7 +190,7 @@ class ScriptedPlatform : public Platform {
     void setClipboardText(const std::string& text) override { clipboard = text; }
     bool openDocument(const std::string& path) override {
         openedDocuments.push_back(path);
-        return true;
+        return documentsOpen;
     }
     std::string temporaryFolder() override { return temporaryFolderPath; }
     void beginWaitCursor() override { ++waitCursorDepth; }

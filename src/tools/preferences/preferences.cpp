@@ -5,8 +5,9 @@ namespace korimba {
 Preferences readPreferences(const SettingsStore& store) {
     Preferences p;
     p.useGridShift = store.getFlag(settings::kUseGridShift);
-    p.eastNorthDecimals = store.getInt(settings::kEastNorthDecPlaces);
-    p.latLonDecimals = store.getInt(settings::kLatLonDecPlaces);
+    // As stored: the dialog's own checks refuse a count it cannot take.
+    p.eastNorthDecimals = store.getStoredInt(settings::kEastNorthDecPlaces);
+    p.latLonDecimals = store.getStoredInt(settings::kLatLonDecPlaces);
     p.autoComputeZone = store.getFlag(settings::kAutoComputeZone);
     p.useItrf2008 = store.getFlag(settings::kUseITRF2008);
     p.showHeightFields = store.getFlag(settings::kShowHeightFields);

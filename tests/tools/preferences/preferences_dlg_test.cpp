@@ -35,7 +35,7 @@ class PreferencesTest : public ::testing::Test {
 };
 
 TEST_F(PreferencesTest, ShowsTheStoredValuesWithTheirDefaults) {
-    store.setInt(settings::kLatLonDecPlaces, 20);  // outside 4..12: the default 7 is shown
+    store.setInt(settings::kLatLonDecPlaces, 20);  // shown as stored; OK would refuse it
     store.setFlag(settings::kUseITRF2008, true);
     store.writes.clear();
     run([](ScriptedDialogView& v) { v.click(IDCANCEL); });
@@ -43,7 +43,7 @@ TEST_F(PreferencesTest, ShowsTheStoredValuesWithTheirDefaults) {
     ASSERT_NE(r, nullptr);
     EXPECT_FALSE(r->control(kUseGridShift).checked);
     EXPECT_EQ(r->control(kEastNorthDecimals).text, "0");
-    EXPECT_EQ(r->control(kLatLonDecimals).text, "7");
+    EXPECT_EQ(r->control(kLatLonDecimals).text, "20");
     EXPECT_TRUE(r->control(kAutoComputeZone).checked);
     EXPECT_TRUE(r->control(kUseItrf2008).checked);
     EXPECT_FALSE(r->control(kShowHeightFields).checked);
