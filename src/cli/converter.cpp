@@ -187,7 +187,8 @@ std::string usage() {
            "that the conversion changes, a New Zealand datum with an Australian one, --auto-zone,\n"
            "and --grid-shift when a grid file is missing.\n"
            "--file converts the chosen fields of every line of a delimited file into OUTPUT, a\n"
-           "file of the same kind, or a KML document when OUTPUT ends in .kml. Fields count\n"
+           "file of the same kind, or a KML document when OUTPUT ends in .kml; INPUT - is\n"
+           "standard input, and OUTPUT is replaced only when the conversion finished. Fields count\n"
            "from 1; --fields are easting and northing for en input, latitude and longitude\n"
            "otherwise. What is not given is guessed from the first lines: the delimiter, the\n"
            "header lines (those before the first line with two fields that read as numbers),\n"
@@ -200,9 +201,10 @@ std::string usage() {
            "given).\n"
            "Exit status: 0 converted; 1 some lines had invalid coordinates or a height the\n"
            "geoid could not convert (each told on standard error; on standard input written\n"
-           "as * for what was not converted, with --file the line written as converted and\n"
-           "the height as read); 2 bad options, an output that is the input, or a refused\n"
-           "--proj-pipeline; 3 a file could not be read or written.\n";
+           "as * for what was not converted, with --file the line written as converted, or as\n"
+           "read when its coordinates hold no number, and the height as read); 2 bad options,\n"
+           "an output that is the input, or a refused --proj-pipeline; 3 a file could not be\n"
+           "read or written, or a line was longer than 64 MB.\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {

@@ -98,7 +98,10 @@ std::string invalidLineText(const InvalidCoordinates& found) {
     return std::string(input ? "invalid input" : "invalid output") +
            (grid ? " easting/northing: easting " : " lat/lon: latitude ") +
            invalidValueText(found.first) + (grid ? ", northing " : ", longitude ") +
-           invalidValueText(found.second) + "; written as converted";
+           invalidValueText(found.second) +
+           // A line without two numbers has nothing converted: the engine writes it as read.
+           (std::isfinite(found.first) && std::isfinite(found.second) ? "; written as converted"
+                                                                       : "; written as read");
 }
 
 // Standard error as the engine's caller: every invalid line told and the conversion going on,

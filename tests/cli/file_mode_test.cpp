@@ -141,7 +141,7 @@ TEST(ConvertFileCommand, HemisphereLettersAndFieldsThatAreNoCoordinates) {
             << r.err;
     }
     EXPECT_NE(r.err.find("line 3: invalid input lat/lon: latitude not a number, longitude "
-                         "151.000000"),
+                         "151.000000; written as read"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("line 2:"), std::string::npos) << r.err;
