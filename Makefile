@@ -44,7 +44,7 @@ fuzz: deps
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz-targets
 	mkdir -p $(FUZZ_DIR)/corpus/ntv2
 	cp -r fuzz/corpus/. $(FUZZ_DIR)/corpus/
-	./$(FUZZ_DIR)/fuzz/make-ntv2-seeds $(FUZZ_DIR)/corpus/ntv2
+	$(FUZZ_DIR)/fuzz/make-ntv2-seeds $(FUZZ_DIR)/corpus/ntv2
 
 run: build
 	./$(BUILD_DIR)/bin/korimba

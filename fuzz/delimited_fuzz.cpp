@@ -2,12 +2,15 @@
 // delimiter and the coordinate type, the rest is the line. Besides the sanitizers' checks, the
 // functions must agree with each other: splitFields gives countFields fields, field i of it is
 // extractField(line, i), and Comma and Pipe fields joined by their delimiter give the line back.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "conversion/point_text.h"
 #include "fileconv/delimited.h"
 
 namespace {
@@ -45,10 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view bare = stripQuotes(fields[i]);
         check(fields[i].find(bare) != std::string_view::npos);
         check(fields[i].size() - bare.size() <= 2);
-        const double number = parseNumberField(fields[i]);
-        (void)number;
-        const double coordinate = parseCoordinateField(fields[i], type);
-        (void)coordinate;
+        const std::optional<double> number = readNumber(fields[i], NumberLeniency::FileField);
+        check(!number || std::isfinite(*number));
+        const std::optional<double> coordinate = readFileCoordinate(fields[i], type);
+        check(!coordinate || std::isfinite(*coordinate));
     }
     check(extractField(line, static_cast<int>(fields.size()), kind).empty());
     if (kind != DelimiterKind::Space) {

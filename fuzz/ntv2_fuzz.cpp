@@ -28,7 +28,7 @@ std::string writeTemp(const char* suffix, const std::uint8_t* data, std::size_t 
 
 void lookups(const korimba::NTv2Grid& grid) {
     const double inf = std::numeric_limits<double>::infinity();
-    const double points[][2] = {{150.0, -33.0}, {0.0, 0.0},   {inf, -inf},    {1e300, 5e50},
+    const double points[][2] = {{150.0, -33.0},  {0.0, 0.0},      {inf, -inf},        {1e300, 5e50},
                                 {-179.99, 89.9}, {120.5, -25.25}, {std::nan(""), 1.0}};
     for (const auto& p : points) {
         double point[2] = {p[0], p[1]};

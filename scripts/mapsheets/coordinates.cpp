@@ -1,5 +1,5 @@
 // The coordinate steps of scripts/generate-mapsheets, done with Korimba's own geodesy so that the
-// committed sheet table agrees with what the program computes: one mode a run, one point a line
+// committed map sheet data agrees with what the program computes: one mode a run, one point a line
 // on standard input, one point a line on standard output.
 //
 //   to-agd66     "longitude latitude" on GDA94 (or WGS84)  ->  "longitude latitude" on AGD66

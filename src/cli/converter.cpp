@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "conversion/point_input.h"
+#include "conversion/point_text.h"
 #include "geodesy/angle_text.h"
 #include "geodesy/grid_projection.h"
 #include "geodesy/itrf.h"
@@ -15,20 +17,6 @@
 namespace korimba::cli {
 
 namespace {
-
-// A degrees text: an optional sign and one to three digits ("-0" keeps its sign).
-bool isDegreesText(const std::string& text) {
-    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
-    if (i == text.size() || text.size() - i > 3) {
-        return false;
-    }
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::optional<DatumId> datumByName(const std::string& name) {
     for (int code = 0; code < kDatumCount; ++code) {
@@ -107,41 +95,34 @@ std::vector<std::string> splitCommas(const std::string& text) {
     }
 }
 
-// A position that a latitude and longitude can be: finite, within the poles and +-180 degrees.
-bool isPosition(const GeoPoint& p) {
-    return std::isfinite(p.latitude) && std::isfinite(p.longitude) &&
-           std::fabs(p.latitude) <= 90.0 && std::fabs(p.longitude) <= 180.0;
-}
-
-// The NTv2 grid files that --grid-shift uses between two datums: the AGD datum's grid with
-// GDA94, GDA2020 or WGS84, and the GDA2020 grid between GDA94 and GDA2020 (an AGD datum with
-// GDA2020 takes both).
+// The NTv2 grid files that --grid-shift uses between two datums: those of the grid legs of its
+// plan inside the Australian region (elsewhere the route has no others), the AGD grid first.
 std::vector<std::string> gridFilesOf(DatumId from, DatumId to) {
-    auto agdGrid = [](DatumId d) -> const char* {
-        if (d == DatumId::AGD66 || d == DatumId::ISG)
-            return kAgd66GridFile;
-        return d == DatumId::AGD84 ? kAgd84GridFile : nullptr;
-    };
-    auto gdaOrWgs = [](DatumId d) {
-        return d == DatumId::GDA94 || d == DatumId::GDA2020 || d == DatumId::WGS84;
+    RouteOptions withGrids;
+    withGrids.allowGridShift = true;
+    const RoutePlan plan = planRoute(from, to, withGrids, RouteRegion{});
+    auto uses = [&](ShiftGrid grid) {
+        for (const Route* route : {&plan.grids, &plan.legs}) {
+            for (int i = 0; i < route->count; ++i) {
+                const RouteStep& step = route->steps[i];
+                if (step.method == RouteMethod::GridShift && step.grid == grid) {
+                    return true;
+                }
+            }
+        }
+        return false;
     };
     std::vector<std::string> files;
-    for (const auto& [agd, other] : {std::pair(from, to), std::pair(to, from)}) {
-        if (agdGrid(agd) != nullptr && gdaOrWgs(other)) {
-            files.push_back(agdGrid(agd));
-            if (other == DatumId::GDA2020)
-                files.push_back(kGda2020GridFile);
+    for (ShiftGrid grid : {ShiftGrid::Agd66, ShiftGrid::Agd84, ShiftGrid::Gda2020}) {
+        if (uses(grid)) {
+            files.push_back(shiftGridFile(grid));
         }
-    }
-    if ((from == DatumId::GDA94 && to == DatumId::GDA2020) ||
-        (from == DatumId::GDA2020 && to == DatumId::GDA94)) {
-        files.push_back(kGda2020GridFile);
     }
     return files;
 }
 
 void appendFixed(std::string& out, double value, int decimals) {
-    out += formatFixed(roundDecimals(value, decimals), decimals);
+    out += numberText(value, decimals, TextRounding::BinaryFixed);
 }
 
 }  // namespace
@@ -516,13 +497,17 @@ bool LineConverter::parse(const std::string& line, Input& input, std::string& er
                 "expected " + std::to_string(values) + " values, found " + std::to_string(t.size());
             return false;
         }
-        double a = 0.0;
-        double b = 0.0;
-        if (!parseDecimal(t[0], a) || !parseDecimal(t[1], b) ||
-            (options_.heights && !parseDecimal(t[2], input.height))) {
+        const std::optional<double> first = readNumber(t[0], NumberLeniency::StrictField);
+        const std::optional<double> second = readNumber(t[1], NumberLeniency::StrictField);
+        const std::optional<double> height =
+            options_.heights ? readNumber(t[2], NumberLeniency::StrictField) : 0.0;
+        if (!first || !second || !height) {
             error = "not a number";
             return false;
         }
+        const double a = *first;
+        const double b = *second;
+        input.height = *height;
         if (options_.in == CoordType::EastingNorthing) {
             input.easting = a;
             input.northing = b;
@@ -562,35 +547,34 @@ bool LineConverter::parse(const std::string& line, Input& input, std::string& er
     double angles[2];
     for (int k = 0; k < 2; ++k) {
         const std::vector<std::string>& f = fields[k];
-        const char* what = k == 0 ? "latitude" : "longitude";
-        if (!isDegreesText(f[0])) {
-            error = std::string(what) + " degrees must be an integer";
+        const std::string what = k == 0 ? "latitude" : "longitude";
+        const AngleReading angle = readAngle({f[0], f[1], dms ? f[2] : std::string()},
+                                             options_.in, NumberLeniency::StrictField);
+        if (!angle.degrees) {
+            switch (angle.refused) {
+                case AnglePart::Degrees:
+                    error = what + " degrees must be an integer";
+                    break;
+                case AnglePart::Minutes:
+                    error = what + (dms ? " minutes must be an integer between 0 and 59"
+                                        : " minutes must be a number between 0 and 60");
+                    break;
+                case AnglePart::Seconds:
+                    error = what + " seconds must be a number between 0 and 60";
+                    break;
+            }
             return false;
         }
-        if (dms) {
-            int minutes = 0;
-            double seconds = 0.0;
-            if (!parseInteger(f[1], minutes) || minutes < 0 || minutes > 59) {
-                error = std::string(what) + " minutes must be an integer between 0 and 59";
-                return false;
-            }
-            if (!parseDecimal(f[2], seconds) || seconds < 0.0 || seconds > 60.0) {
-                error = std::string(what) + " seconds must be a number between 0 and 60";
-                return false;
-            }
-            angles[k] = dmsToDegrees(f[0], minutes, seconds);
-        } else {
-            double minutes = 0.0;
-            if (!parseDecimal(f[1], minutes) || minutes < 0.0 || minutes > 60.0) {
-                error = std::string(what) + " minutes must be a number between 0 and 60";
-                return false;
-            }
-            angles[k] = dmToDegrees(f[0], minutes);
-        }
+        angles[k] = *angle.degrees;
     }
-    if (options_.heights && !parseDecimal(fields[2][0], input.height)) {
-        error = "height is not a number";
-        return false;
+    if (options_.heights) {
+        const std::optional<double> height =
+            readNumber(fields[2][0], NumberLeniency::StrictField);
+        if (!height) {
+            error = "height is not a number";
+            return false;
+        }
+        input.height = *height;
     }
     if (angles[0] < -90.0 || angles[0] > 90.0) {
         error = "latitude must be between -90 and 90";
@@ -697,27 +681,18 @@ bool LineConverter::convertLine(const std::string& line, std::string& out, std::
     // The input position, on the input datum; with --auto-zone the zone follows it, and the
     // same easting and northing are then read in the zone of the position they gave.
     ConversionSettings settings = settings_;
-    GeoPoint position{input.latitude, input.longitude};
-    auto inverse = [&] {
-        position =
-            gridToGeo(projectionOf(settings, settings.inputDatum), input.easting, input.northing);
-        if (!isPosition(position)) {
-            error = "the easting and northing give no position in the zone";
-            failed(out);
-            return false;
-        }
-        return true;
-    };
-    if (options_.in == CoordType::EastingNorthing && !inverse()) {
+    const TypedPoint typed = options_.in == CoordType::EastingNorthing
+                                 ? TypedPoint::eastingNorthing(input.easting, input.northing)
+                                 : TypedPoint::latitudeLongitude(input.latitude, input.longitude);
+    const InputPosition taken =
+        inputPosition(settings, typed, options_.autoZone ? ZoneRule::FollowLongitude : ZoneRule::Fixed);
+    if (!taken.ok()) {
+        error = "the easting and northing give no position in the zone";
+        failed(out);
         return false;
     }
-    if (options_.autoZone && settings.inputDatum != DatumId::ANG) {
-        settings.zone = utmZoneForLongitude(position.longitude);
-        if (options_.in == CoordType::EastingNorthing && !inverse()) {
-            return false;
-        }
-    }
-    const ConvertedPoint point = pipeline_.convert(settings, position, input.height);
+    settings.zone = taken.zone;
+    const ConvertedPoint point = pipeline_.convert(settings, taken.position, input.height);
     if (firstRoute_.empty()) {
         firstRoute_ = describeRoute(point.route);
     }

@@ -3,16 +3,16 @@
 // easting and northing.
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "geodesy/datums.h"
-#include "geodesy/grid_projection.h"
 #include "korimba_version.h"
-#include "mapsheets/grid_reference.h"
 #include "mapsheets/map_sheet_catalogue.h"
 #include "mapsheets/official_index.h"
+#include "mapsheets/sheet_lookup.h"
 #include "platform/program_folder.h"
 #include "text/number_text.h"
 
@@ -31,7 +31,7 @@ constexpr const char* kUsage =
     "  list [--series S]               the catalogue as CSV: "
     "series,name,area,north,south,east,west\n"
     "  at LATITUDE LONGITUDE           the sheets holding the position (decimal degrees), one a\n"
-    "                                  line: series, name, area, south, north, west, east\n"
+    "                                  line: series, name, area, north, south, east, west\n"
     "  find TEXT [--series S]          the sheets whose name holds TEXT, ignoring case\n"
     "  gridref --series S --sheet NAME [--area AREA] --datum DATUM DIGITS\n"
     "                                  \"EASTING NORTHING ZONE\" of a six-digit grid reference\n"
@@ -94,15 +94,6 @@ bool parseArguments(int argc, char** argv, Arguments& a, std::string& error) {
     return true;
 }
 
-std::string lowerCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 // The series named by --series, every series without it, or -2 for an unknown name.
 int seriesOption(const Arguments& a) {
     if (!a.series) {
@@ -112,30 +103,19 @@ int seriesOption(const Arguments& a) {
     return s < 0 ? -2 : s;
 }
 
-bool inSeries(int wanted, int series) {
-    return wanted < 0 || wanted == series;
-}
-
-// series, name, area, south, north, west, east, tab-separated.
-void printSheet(const MapSheetCatalogue& c, int series, int sheet) {
-    const MapSheet& s = c.series[series].sheets[sheet];
-    std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\n", c.series[series].name.c_str(), s.name.c_str(),
-                c.areaName(series, sheet).c_str(), formatG15(s.south).c_str(),
-                formatG15(s.north).c_str(), formatG15(s.west).c_str(), formatG15(s.east).c_str());
+// One sheet a line, its columns in the order of list's: series, name, area, north, south, east,
+// west, tab-separated.
+int printSheets(const std::vector<MapSheetRecord>& rows) {
+    for (const MapSheetRecord& row : rows) {
+        std::printf("%s\n", sheetLine(row).c_str());
+    }
+    return rows.empty() ? kNotFound : kFound;
 }
 
 int list(const MapSheetCatalogue& c, int wanted) {
     std::printf("%s\n", kOfficialIndexHeader);
-    for (int s = 0; s < static_cast<int>(c.series.size()); ++s) {
-        if (!inSeries(wanted, s)) {
-            continue;
-        }
-        for (int i = 0; i < static_cast<int>(c.series[s].sheets.size()); ++i) {
-            const MapSheet& sheet = c.series[s].sheets[i];
-            const MapSheetRecord row{s,           sheet.name, c.areaName(s, i), sheet.north,
-                                     sheet.south, sheet.east, sheet.west};
-            std::printf("%s\n", officialIndexLine(row).c_str());
-        }
+    for (const MapSheetRecord& row : catalogueRows(c, wanted)) {
+        std::printf("%s\n", officialIndexLine(row).c_str());
     }
     return kFound;
 }
@@ -149,66 +129,27 @@ int at(const MapSheetCatalogue& c, const Arguments& a) {
     if (!parseDecimal(a.positional[0], latitude) || !parseDecimal(a.positional[1], longitude)) {
         return usageError("the latitude and longitude must be decimal degrees");
     }
-    bool any = false;
-    for (int s = 0; s < static_cast<int>(c.series.size()); ++s) {
-        for (int i = 0; i < static_cast<int>(c.series[s].sheets.size()); ++i) {
-            if (sheetContains(c.series[s].sheets[i], latitude, longitude)) {
-                printSheet(c, s, i);
-                any = true;
-            }
-        }
-    }
-    return any ? kFound : kNotFound;
+    return printSheets(sheetsHolding(c, latitude, longitude));
 }
 
 int find(const MapSheetCatalogue& c, const Arguments& a, int wanted) {
     if (a.positional.size() != 1) {
         return usageError("find needs one text to look for");
     }
-    const std::string text = lowerCase(a.positional[0]);
-    bool any = false;
-    for (int s = 0; s < static_cast<int>(c.series.size()); ++s) {
-        if (!inSeries(wanted, s)) {
-            continue;
-        }
-        for (int i = 0; i < static_cast<int>(c.series[s].sheets.size()); ++i) {
-            if (lowerCase(c.series[s].sheets[i].name).find(text) != std::string::npos) {
-                printSheet(c, s, i);
-                any = true;
-            }
-        }
-    }
-    return any ? kFound : kNotFound;
-}
-
-// The datums whose grids are UTM-type zones, where a sheet's zone applies as it stands.
-std::optional<DatumId> utmDatum(const std::string& name) {
-    for (const DatumId d :
-         {DatumId::AGD66, DatumId::AGD84, DatumId::GDA94, DatumId::GDA2020, DatumId::WGS84}) {
-        if (lowerCase(name) == lowerCase(datumName(d))) {
-            return d;
-        }
-    }
-    return std::nullopt;
+    return printSheets(sheetsNameHolding(c, a.positional[0], wanted));
 }
 
 int gridref(MapSheetCatalogue& c, const Arguments& a, int wanted) {
     if (wanted < 0 || !a.sheet || !a.datum || a.positional.size() != 1) {
         return usageError("gridref needs --series, --sheet, --datum and the six digits");
     }
-    const std::optional<DatumId> datum = utmDatum(*a.datum);
+    const std::optional<DatumId> datum = gridRefDatum(*a.datum);
     if (!datum) {
         return usageError("unknown datum " + *a.datum +
                           " (use AGD66, AGD84, GDA94, GDA2020 or WGS84)");
     }
-    std::vector<int> matches;
+    const std::vector<int> matches = sheetsNamed(c, wanted, *a.sheet, a.area);
     const MapSeries& series = c.series[wanted];
-    for (int i = 0; i < static_cast<int>(series.sheets.size()); ++i) {
-        if (lowerCase(series.sheets[i].name) == lowerCase(*a.sheet) &&
-            (!a.area || sameAreaName(c.areaName(wanted, i), *a.area))) {
-            matches.push_back(i);
-        }
-    }
     if (matches.empty()) {
         std::fprintf(stderr, "korimba-mapsheets: no %s sheet is named %s\n", series.name.c_str(),
                      a.sheet->c_str());
@@ -219,35 +160,24 @@ int gridref(MapSheetCatalogue& c, const Arguments& a, int wanted) {
                           "; name the area with --area");
     }
 
-    GridRefLookup lookup;
-    lookup.catalogue = std::move(c);
-    lookup.series = wanted;
-    lookup.sheet = matches[0];
-    lookup.datumName = datumName(*datum);
-    lookup.projection =
-        makeProjection(*datum, sheetZone(lookup.currentSheet()), true, 8, HelmertParams{}, 1);
-    describeCurrentSheet(lookup);
-    switch (gridRefToEastNorth(lookup, a.positional[0])) {
-        case GridRefOutcome::Accepted:
-            std::printf("%s %s %d\n", formatG15(lookup.easting).c_str(),
-                        formatG15(lookup.northing).c_str(), lookup.zone);
-            return kFound;
-        case GridRefOutcome::Malformed:
-            std::fprintf(stderr, "korimba-mapsheets: %s\n", kMalformedGridRefMessage);
-            return kNotFound;
-        case GridRefOutcome::Outside:
-            std::fprintf(stderr, "korimba-mapsheets: %s\n",
-                         outsideSheetMessage(lookup.texts).c_str());
-            return kNotFound;
-        case GridRefOutcome::NoSheet:
-            break;
+    const GridRefReading r =
+        readGridRefOnSheet(std::move(c), wanted, matches[0], *datum, a.positional[0]);
+    if (r.outcome == GridRefOutcome::Accepted) {
+        std::printf("%s %s %d\n", formatG15(r.easting).c_str(), formatG15(r.northing).c_str(),
+                    r.zone);
+        return kFound;
+    }
+    if (!r.message.empty()) {
+        std::fprintf(stderr, "korimba-mapsheets: %s\n", r.message.c_str());
     }
     return kNotFound;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int answer(int argc, char** argv) {
     Arguments a;
     std::string error;
     if (!parseArguments(argc, argv, a, error)) {
@@ -298,4 +228,15 @@ int main(int argc, char** argv) {
         return find(catalogue, a, wanted);
     }
     return gridref(catalogue, a, wanted);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return answer(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("korimba-mapsheets: out of memory\n", stderr);
+        return kUsageError;
+    }
 }

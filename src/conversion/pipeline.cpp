@@ -11,23 +11,11 @@ bool timeDependentPair(DatumId a, DatumId b) {
     return (a == DatumId::WGS84 && isGda(b)) || (b == DatumId::WGS84 && isGda(a));
 }
 
-const char* gridFileName(ShiftGrid grid) {
-    switch (grid) {
-        case ShiftGrid::Agd66:
-            return kAgd66GridFile;
-        case ShiftGrid::Agd84:
-            return kAgd84GridFile;
-        case ShiftGrid::Gda2020:
-            break;
-    }
-    return kGda2020GridFile;
-}
-
 std::string describeStep(const RouteStep& s) {
     std::string text = std::string(datumName(s.from)) + " -> " + datumName(s.to) + ": ";
     switch (s.method) {
         case RouteMethod::GridShift:
-            return text + "NTv2 grid " + gridFileName(s.grid);
+            return text + "NTv2 grid " + shiftGridFile(s.grid);
         case RouteMethod::Helmert:
             return text + "7-parameter Helmert";
         case RouteMethod::TimeDependentHelmert:
@@ -42,10 +30,8 @@ std::string describeStep(const RouteStep& s) {
         case RouteMethod::Unchanged:
             break;
     }
-    // ISG lies on AGD66, with its own grid only.
-    auto onAgd66 = [](DatumId d) { return d == DatumId::AGD66 || d == DatumId::ISG; };
-    const bool sameDatum = s.from == s.to || (onAgd66(s.from) && onAgd66(s.to));
-    return text + (sameDatum ? "no change" : "no transformation between these datums");
+    return text +
+           (sameDatum(s.from, s.to) ? "no change" : "no transformation between these datums");
 }
 
 }  // namespace
@@ -53,6 +39,15 @@ std::string describeStep(const RouteStep& s) {
 GridProjection projectionOf(const ConversionSettings& s, DatumId datum) {
     return makeProjection(datum, s.zone, s.hemisphere == Hemisphere::Southern, s.angZone,
                           s.angParams, s.isgSubZone);
+}
+
+RouteOptions routeOptionsOf(const ConversionSettings& s) {
+    RouteOptions o;
+    o.angParams = s.angParams;
+    o.epoch = s.epoch;
+    o.itrf = s.itrf;
+    o.allowGridShift = s.allowGridShift;
+    return o;
 }
 
 int outputEastNorthDecimals(const ConversionSettings& s, bool gridUsed) {
@@ -79,12 +74,7 @@ ConversionPipeline::ConversionPipeline(GridShifter* shifter, GeoidGrids* geoid, 
 ConvertedPoint ConversionPipeline::convert(const ConversionSettings& s, const GeoPoint& position,
                                            double inputHeight,
                                            const std::optional<GeoPoint>& heightPosition) {
-    TransformOptions options;
-    options.angParams = s.angParams;
-    options.epoch = s.epoch;
-    options.itrf = s.itrf;
-    options.allowGridShift = s.allowGridShift;
-    options.shifter = shifter_;
+    TransformOptions options{routeOptionsOf(s), shifter_};
     const DatumTransformResult t = transformDatum(position, s.inputDatum, s.outputDatum, options);
 
     ConvertedPoint out;

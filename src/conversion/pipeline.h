@@ -87,6 +87,10 @@ struct ConvertedPoint {
 // The projection of a datum in the settings' zone, hemisphere, ANG zone and ISG sub-zone.
 GridProjection projectionOf(const ConversionSettings& settings, DatumId datum);
 
+// The route options of the settings: the ANG parameters, the epoch and ITRF set of the WGS84
+// steps, and whether grid shifts are tried.
+RouteOptions routeOptionsOf(const ConversionSettings& settings);
+
 // The output decimals rule: below two decimals, eastings and northings get two when a grid file
 // was used or the pair is time dependent (GDA94 or GDA2020 with WGS84).
 int outputEastNorthDecimals(const ConversionSettings& settings, bool gridUsed);

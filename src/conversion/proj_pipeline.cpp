@@ -172,89 +172,72 @@ bool isRegularFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
-bool inAgdGroup(DatumId d) {
-    return d == DatumId::AGD66 || d == DatumId::AGD84 || d == DatumId::ISG;
-}
-bool isAgd66Like(DatumId d) {
-    return d == DatumId::AGD66 || d == DatumId::ISG;
-}
-
-// The datum steps of a route, as transformDatum takes it inside the region, or a refusal.
-class RouteBuilder {
+// The PROJ steps of a route's legs, as the conversion takes them inside the region with every
+// grid shift made, or a refusal.
+class LegWriter {
   public:
-    RouteBuilder(const ConversionSettings& s, std::string gridFolder)
-        : s_(s), folder_(std::move(gridFolder)) {}
+    LegWriter(const HelmertParams& angParams, std::string gridFolder)
+        : angParams_(angParams), folder_(std::move(gridFolder)) {}
 
-    bool build(Steps& steps, std::string& refusal) {
-        const DatumId from = s_.inputDatum;
-        const DatumId to = s_.outputDatum;
-        if (from == to || (isAgd66Like(from) && isAgd66Like(to))) {
-            return true;  // the same datum
+    bool write(const Route& route, Steps& steps, std::string& refusal) const {
+        for (int i = 0; i < route.count; ++i) {
+            if (!leg(route.steps[i], steps, refusal)) {
+                return false;
+            }
         }
-        if (isNewZealand(from) != isNewZealand(to)) {
-            refusal = std::string("korimba-convert has no transformation between ") +
-                      datumName(from) + " and " + datumName(to) +
-                      ": it keeps the latitude and longitude as they are";
-            return false;
-        }
-        if (isNewZealand(from)) {
-            // The reverse direction is the forward formula with every parameter negated.
-            const HelmertParams& p = helmertSets::kNzgd49ToNzgd2000;
-            append(steps, helmertLeg(from, to, from == DatumId::NZGD49 ? p : negated(p), false));
-            return true;
-        }
-        if (s_.allowGridShift && hasGridRoute(from, to)) {
-            return gridRoute(from, to, steps, refusal);
-        }
-        toHub(from, steps);
-        fromHub(to, steps);
         return true;
     }
 
   private:
-    // The pairs that go through NTv2 grids when grid shifts are allowed: an AGD datum or GDA2020
-    // with GDA94, an AGD datum with GDA2020 (both grids), and the AGD leg of an AGD datum with
-    // WGS84.
-    static bool hasGridRoute(DatumId from, DatumId to) {
-        auto gridPartner = [](DatumId d) {
-            return d == DatumId::GDA94 || d == DatumId::GDA2020 || d == DatumId::WGS84;
-        };
-        auto gdaPair = [](DatumId a, DatumId b) {
-            return a == DatumId::GDA94 && b == DatumId::GDA2020;
-        };
-        return (inAgdGroup(from) && gridPartner(to)) || (inAgdGroup(to) && gridPartner(from)) ||
-               gdaPair(from, to) || gdaPair(to, from);
-    }
-
-    bool gridRoute(DatumId from, DatumId to, Steps& steps, std::string& refusal) {
-        if (inAgdGroup(from)) {
-            if (!gridStep(agdGrid(from), false, steps, refusal))
-                return false;
-            if (to == DatumId::GDA2020)
-                return gridStep(kGda2020GridFile, false, steps, refusal);
-            fromHub(to, steps);  // nothing for GDA94
+    bool leg(const RouteStep& leg, Steps& steps, std::string& refusal) const {
+        switch (leg.method) {
+            case RouteMethod::GridShift:
+                return gridStep(shiftGridFile(leg.grid), leg.inverse, steps, refusal);
+            case RouteMethod::Helmert:
+                helmert(leg, steps);
+                return true;
+            case RouteMethod::TimeDependentHelmert:
+                append(steps, helmertLeg(leg.from, leg.to, itrfParametersAt(leg.itrf, leg.epoch),
+                                         leg.from == DatumId::GDA94));
+                return true;
+            case RouteMethod::AngHelmert:
+            case RouteMethod::AngMolodensky:
+                angLeg(leg.to == DatumId::GDA94, steps);
+                return true;
+            case RouteMethod::OutsideRegionShift:  // not inside the region
+            case RouteMethod::Unchanged:
+                break;
+        }
+        if (sameDatum(leg.from, leg.to)) {
             return true;
         }
-        if (inAgdGroup(to)) {
-            if (from == DatumId::GDA2020) {
-                if (!gridStep(kGda2020GridFile, true, steps, refusal))
-                    return false;
-            } else {
-                toHub(from, steps);  // nothing for GDA94
-            }
-            return gridStep(agdGrid(to), true, steps, refusal);
-        }
-        return gridStep(kGda2020GridFile, from == DatumId::GDA2020, steps, refusal);
+        refusal = std::string("korimba-convert has no transformation between ") +
+                  datumName(leg.from) + " and " + datumName(leg.to) +
+                  ": it keeps the latitude and longitude as they are";
+        return false;
     }
 
-    static const char* agdGrid(DatumId d) {
-        return d == DatumId::AGD84 ? kAgd84GridFile : kAgd66GridFile;
+    // A fixed seven-parameter leg, to GDA94 or from it, or between the New Zealand datums.
+    static void helmert(const RouteStep& leg, Steps& steps) {
+        if (isNewZealand(leg.from)) {
+            // The reverse direction is the forward formula with every parameter negated.
+            const HelmertParams& p = helmertSets::kNzgd49ToNzgd2000;
+            append(steps, helmertLeg(leg.from, leg.to, leg.from == DatumId::NZGD49 ? p : negated(p),
+                                     false));
+            return;
+        }
+        const bool fromGda94 = leg.from == DatumId::GDA94;
+        const DatumId d = fromGda94 ? leg.to : leg.from;
+        const HelmertParams& p = d == DatumId::AGD84     ? helmertSets::kAgd84ToGda94
+                                 : d == DatumId::GDA2020 ? helmertSets::kGda2020ToGda94
+                                                         : helmertSets::kAgd66ToGda94;
+        append(steps, helmertLeg(leg.from, leg.to, p, fromGda94));
     }
 
     // A grid shift forward (the AGD datum or GDA94 of the GDA2020 grid to the other) or inverse.
     // A missing grid file is refused: korimba-convert would convert by the formulas instead,
     // silently, and a pipeline without the grid must not pass for one with it.
-    bool gridStep(const char* file, bool inverse, Steps& steps, std::string& refusal) {
+    bool gridStep(const char* file, bool inverse, Steps& steps, std::string& refusal) const {
         const std::string path = folder_ + file;
         if (!isRegularFile(path)) {
             refusal = "the grid file " + path +
@@ -274,7 +257,7 @@ class RouteBuilder {
     }
 
     void angLeg(bool toGda94, Steps& steps) const {
-        const HelmertParams& p = s_.angParams;
+        const HelmertParams& p = angParams_;
         if (angUsesMolodensky(p)) {
             append(steps, molodenskyLeg(toGda94, p));
         } else if (toGda94) {
@@ -285,39 +268,7 @@ class RouteBuilder {
         }
     }
 
-    // The leg from a datum to GDA94, or from GDA94 to it: none for GDA94 itself.
-    void toHub(DatumId d, Steps& steps) const { hubLeg(d, false, steps); }
-    void fromHub(DatumId d, Steps& steps) const { hubLeg(d, true, steps); }
-
-    void hubLeg(DatumId d, bool fromGda94, Steps& steps) const {
-        const DatumId hub = DatumId::GDA94;
-        const DatumId from = fromGda94 ? hub : d;
-        const DatumId to = fromGda94 ? d : hub;
-        switch (d) {
-            case DatumId::AGD66:
-            case DatumId::ISG:
-                append(steps, helmertLeg(from, to, helmertSets::kAgd66ToGda94, fromGda94));
-                break;
-            case DatumId::AGD84:
-                append(steps, helmertLeg(from, to, helmertSets::kAgd84ToGda94, fromGda94));
-                break;
-            case DatumId::GDA2020:
-                append(steps, helmertLeg(from, to, helmertSets::kGda2020ToGda94, fromGda94));
-                break;
-            case DatumId::ANG:
-                angLeg(!fromGda94, steps);
-                break;
-            case DatumId::WGS84:
-                append(steps, helmertLeg(from, to, itrfParametersAt(s_.itrf, s_.epoch), fromGda94));
-                break;
-            case DatumId::GDA94:
-            case DatumId::NZGD49:
-            case DatumId::NZGD2000:
-                break;
-        }
-    }
-
-    const ConversionSettings& s_;
+    const HelmertParams& angParams_;
     std::string folder_;
 };
 
@@ -361,9 +312,12 @@ ProjPipeline projPipelineFor(const ConversionSettings& settings, CoordType input
     if (!result.ok()) {
         return result;
     }
+    // The route inside the region: the grid shifts when every one is made, the legs otherwise.
+    const RoutePlan plan = planRoute(settings.inputDatum, settings.outputDatum,
+                                     routeOptionsOf(settings), RouteRegion{});
     Steps datum;
-    RouteBuilder route(settings, absoluteFolder(gridFolder));
-    if (!route.build(datum, result.refusal)) {
+    const LegWriter legs(settings.angParams, absoluteFolder(gridFolder));
+    if (!legs.write(plan.grids.count > 0 ? plan.grids : plan.legs, datum, result.refusal)) {
         return result;
     }
 

@@ -8,8 +8,8 @@
 #include "geodesy/datums.h"
 
 // The delimited text files of points that the file conversion reads: lines, fields split by a
-// comma, a pipe or runs of blanks, double-quoted fields, and the numbers and angles read from
-// fields. Lines may be of any length. Nothing here opens a file.
+// comma, a pipe or runs of blanks, and double-quoted fields (the numbers and angles of fields are
+// read by conversion/point_text.h). Lines may be of any length. Nothing here opens a file.
 
 namespace korimba {
 
@@ -48,26 +48,5 @@ void splitFields(std::string_view line, DelimiterKind kind, std::vector<std::str
 // The text without a leading double quote, and then without a trailing one: each is removed
 // whether or not the other was there.
 std::string_view stripQuotes(std::string_view text);
-
-// The number in a field: only the characters 0-9, "+", "-", ".", "E" and "e" are kept, in order,
-// and their longest leading decimal number is read as C's strtod reads it ("151.25E" gives
-// 151.25, "E151.25" and a field without digits give 0, a thousands separator inside a quoted
-// field is dropped). A field that keeps more than kMaxNumberFieldLength characters is no number
-// the program can use: it reads as NaN, which every range check refuses.
-constexpr std::size_t kMaxNumberFieldLength = 255;
-double parseNumberField(std::string_view text);
-
-// A coordinate field of the input coordinate type, in degrees (or grid units):
-// degrees-minutes-seconds as "D M S" and degrees-minutes as "D M" split at spaces (a run of
-// spaces counts as one; the sign comes from the degrees text; missing parts read as 0; minutes
-// of "D M S" are whole, any fraction dropped); eastings, northings and decimal degrees as
-// parseNumberField reads them. Blanks and double quotes around the field are ignored.
-// A hemisphere letter at the start or the end of the field sets the sign: S and W negative, N
-// and E positive ("33.86S" is -33.86, "E151.25" is 151.25); a unit after the number is ignored
-// ("334567m"). A field that is no coordinate reads as NaN, which every range check refuses:
-// one without a digit ("", "-", "N/A"), one whose number has no valid start ("--1"), one that
-// begins with a letter other than a hemisphere letter ("P11"), a sign together with a hemisphere
-// letter ("-33.86S"), two hemisphere letters, and a value beyond the range of a double ("1e400").
-double parseCoordinateField(std::string_view text, CoordType inputType);
 
 }  // namespace korimba

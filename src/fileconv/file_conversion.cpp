@@ -6,12 +6,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <streambuf>
 #include <vector>
 
+#include "conversion/point_input.h"
+#include "conversion/point_text.h"
 #include "fileconv/block_shifter.h"
 #include "fileconv/kml_document.h"
 #include "fileconv/line_reader.h"
@@ -22,13 +25,6 @@
 namespace korimba {
 
 namespace {
-
-// Eastings and northings beyond this many grid units, either way, are not coordinates.
-constexpr double kGridLimit = 20000000.0;
-
-bool within(double value, double limit) {
-    return value >= -limit && value <= limit;  // false for NaN
-}
 
 // The KML pieces write to a stream; this one appends to the output's blocks.
 class WriterStreamBuf : public std::streambuf {
@@ -51,48 +47,11 @@ class WriterStreamBuf : public std::streambuf {
     BlockWriter& out_;
 };
 
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-// C's "%.*f". Most values are written from their scaled integer: value * 10^decimals carries at
-// most half a unit in the last place of error, so when it lies clearly away from a rounding
-// midpoint its nearest integer is the correctly rounded digits that "%.*f" prints. Values near a
-// midpoint, large values and more than 15 decimals go the exact way.
+// A number as korimba-convert writes it: C's "%.*f" of the binary value.
 void appendFixed(BlockWriter& out, double value, int decimals) {
-    char buffer[400];
-    if (decimals >= 0 && decimals <= 15) {
-        const double scaled = std::fabs(value) * kPowersOfTen[decimals];
-        if (scaled < 9.0e15) {
-            const double whole = std::floor(scaled);
-            const double fraction = scaled - whole;
-            const double margin = scaled * 4.5e-16 + 1e-300;
-            if (std::fabs(fraction - 0.5) > margin) {
-                auto digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-                // The digits right to left, the point among them, then the sign.
-                char* end = buffer + sizeof buffer;
-                char* p = end;
-                for (int k = 0; k < decimals; ++k) {
-                    *--p = static_cast<char>('0' + digits % 10);
-                    digits /= 10;
-                }
-                if (decimals > 0) {
-                    *--p = '.';
-                }
-                do {
-                    *--p = static_cast<char>('0' + digits % 10);
-                    digits /= 10;
-                } while (digits != 0);
-                if (std::signbit(value)) {
-                    *--p = '-';
-                }
-                out.append(std::string_view(p, end - p));
-                return;
-            }
-        }
-    }
-    const auto r =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    out.append(std::string_view(buffer, r.ec == std::errc() ? r.ptr - buffer : 0));
+    char buffer[kNumberTextCapacity];
+    out.append(std::string_view(
+        buffer, writeNumberText(buffer, value, decimals, TextRounding::BinaryFixed)));
 }
 
 void appendInteger(BlockWriter& out, long long value) {
@@ -165,7 +124,7 @@ class Converter {
           streamBuf_(out),
           stream_(&streamBuf_),
           blockShifter_(services.shifter != nullptr && conversion.settings.allowGridShift
-                            ? std::make_unique<BlockShifter>(*services.shifter)
+                            ? std::make_unique<BlockShifter>(*services.shifter, conversion.settings)
                             : nullptr),
           pipeline_(blockShifter_.get(), services.geoid, GeoidUse::KeptForRun),
           inputProjection_(projectionOf(conversion.settings, conversion.settings.inputDatum)) {
@@ -182,7 +141,7 @@ class Converter {
         }
         std::uint64_t nextReport = kProgressInterval;
         while (running() && readBlock(reader)) {
-            if (blockShifter_ && blockShifter_->learnt()) {
+            if (blockShifter_ && blockShifter_->batches()) {
                 shiftBlockAhead();
             }
             for (PendingLine& line : block_) {
@@ -235,6 +194,7 @@ class Converter {
         bool inReader = false;           // a long line, left in the reader's buffer instead
         std::uint64_t bytesThrough = 0;  // input bytes up to the end of the line
         bool parsed = false;
+        std::size_t aheadIndex = BlockShifter::kNotAhead;  // among the positions shifted ahead
         // Fields split ahead, in block fields: the first and how many.
         std::size_t firstField = 0;
         std::size_t fieldCount = 0;
@@ -281,13 +241,17 @@ class Converter {
     // Reads the coordinates and height of a data line whose fields are split.
     void parse(PendingLine& p) {
         const CoordType inType = conversion_.inputType;
-        p.x = parseCoordinateField(field(setup_.xField.field), inType);
-        p.y = parseCoordinateField(field(setup_.yField.field), inType);
+        // A field that is no coordinate reads as NaN, which the range checks refuse.
+        constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
+        p.x = readFileCoordinate(field(setup_.xField.field), inType).value_or(kNoNumber);
+        p.y = readFileCoordinate(field(setup_.yField.field), inType).value_or(kNoNumber);
         if (setup_.heightField.chosen()) {
-            p.height = parseNumberField(field(setup_.heightField.field));
+            p.height = readNumber(field(setup_.heightField.field), NumberLeniency::FileField)
+                           .value_or(kNoNumber);
         }
-        p.position =
-            isGeographic(inType) ? GeoPoint{p.y, p.x} : gridToGeo(inputProjection_, p.x, p.y);
+        p.position = positionOf(inputProjection_, isGeographic(inType)
+                                                      ? TypedPoint::latitudeLongitude(p.y, p.x)
+                                                      : TypedPoint::eastingNorthing(p.x, p.y));
         p.parsed = true;
     }
 
@@ -308,6 +272,7 @@ class Converter {
             p.firstField = blockFields_.size();
             p.fieldCount = fields_.size();
             blockFields_.insert(blockFields_.end(), fields_.begin(), fields_.end());
+            p.aheadIndex = positions_.size();
             positions_.push_back(p.position);
         }
         blockShifter_->prepare(positions_);
@@ -388,27 +353,18 @@ class Converter {
     // answers ask for it; false when the user cancelled.
     bool checked(double x, double y, double outX, double outY) {
         const bool inGeographic = isGeographic(conversion_.inputType);
-        if (!pairValid(inGeographic, x, y)) {
+        if (!withinCoordinateLimits(inGeographic, x, y)) {
             return answer(inGeographic ? InvalidCoordinatesKind::InputGeographic
                                        : InvalidCoordinatesKind::InputGrid,
                           inGeographic, x, y);
         }
         const bool outGeographic = isGeographic(conversion_.outputType);
-        if (!pairValid(outGeographic, outX, outY)) {
+        if (!withinCoordinateLimits(outGeographic, outX, outY)) {
             return answer(outGeographic ? InvalidCoordinatesKind::OutputGeographic
                                         : InvalidCoordinatesKind::OutputGrid,
                           outGeographic, outX, outY);
         }
         return true;
-    }
-
-    // Eastings and northings within the grid limits, or latitude y within 90 and longitude x
-    // within 180 degrees.
-    static bool pairValid(bool geographic, double x, double y) {
-        if (geographic) {
-            return within(y, 90.0) && within(x, 180.0);
-        }
-        return within(x, kGridLimit) && within(y, kGridLimit);
     }
 
     // The message names latitude before longitude, easting before northing.
@@ -444,14 +400,10 @@ class Converter {
         }
         const double x = p.x;
         const double y = p.y;
-        const bool learning = blockShifter_ && !blockShifter_->learnt();
-        if (learning) {
-            blockShifter_->learnFrom(p.position);
+        if (blockShifter_) {
+            blockShifter_->select(p.aheadIndex);
         }
         const ConvertedPoint point = pipeline_.convert(settings_, p.position, p.height);
-        if (learning) {
-            blockShifter_->stopLearning();
-        }
         const bool gridOut = !isGeographic(conversion_.outputType);
         const double outX = gridOut ? point.grid.easting : point.position.longitude;
         const double outY = gridOut ? point.grid.northing : point.position.latitude;
@@ -480,7 +432,10 @@ class Converter {
                 ++outcome_.dataLines;
             }
         } else {
-            writeTextLine(outX, outY, heightKept ? std::nullopt : std::optional(point.height));
+            // A height that is no usable number ("1e400") keeps its field as read, as a height
+            // the geoid could not give does.
+            const bool heightUsable = !heightKept && std::isfinite(point.height);
+            writeTextLine(outX, outY, heightUsable ? std::optional(point.height) : std::nullopt);
             ++outcome_.dataLines;
         }
         ++lineNumber_;
@@ -534,8 +489,15 @@ class Converter {
             }
         }
         if (setup_.altitudeField.chosen()) {
-            const double altitude = parseNumberField(field(setup_.altitudeField.field));
-            writeConversionPlacemark(stream_, name, description, longitude, latitude, altitude);
+            const std::optional<double> altitude =
+                readNumber(field(setup_.altitudeField.field), NumberLeniency::FileField);
+            if (altitude) {
+                writeConversionPlacemark(stream_, name, description, longitude, latitude,
+                                         *altitude);
+            } else {
+                // An altitude that is no usable number is left out rather than written "inf".
+                writeConversionPlacemark(stream_, name, description, longitude, latitude);
+            }
         } else {
             writeConversionPlacemark(stream_, name, description, longitude, latitude);
         }

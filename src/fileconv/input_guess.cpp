@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "conversion/point_text.h"
 #include "fileconv/file_conversion.h"
 #include "fileconv/line_reader.h"
 
@@ -107,7 +108,7 @@ std::vector<int> coordinateFields(std::string_view line, DelimiterKind kind, Coo
     splitFields(line, kind, fields);
     std::vector<int> numbers;
     for (std::size_t g = 0; g < fields.size(); ++g) {
-        if (std::isfinite(parseCoordinateField(fields[g], inputType))) {
+        if (readFileCoordinate(fields[g], inputType)) {
             numbers.push_back(static_cast<int>(g));
         }
     }

@@ -1,21 +1,14 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 
 #include "geodesy/datums.h"
 #include "geodesy/itrf.h"
+#include "geodesy/route_plan.h"
 
-// Datum routing: which chain of transformations moves a position from one datum to another,
-// with GDA94 as the hub, the route it took, and the whole pipeline of one point (grid to
-// geographic, datum, grid).
-//
-// The chains: AGD66 (and ISG, on the same datum) and AGD84 to GDA94 by the published
-// seven-parameter sets or the NTv2 grids; GDA2020 to GDA94 by its seven-parameter set or grid;
-// WGS84 to GDA94 by the time-dependent ITRF sets at the epoch; ANG by the user's parameters;
-// NZGD49 to NZGD2000 by its seven-parameter set. Points east of 160 and south of 30 degrees
-// are taken to lie on the New Zealand datums; outside the region of the Australian datums a
-// constant shift (or none) applies.
+// Datum routing: a position moved from one datum to another along the route that planRoute gives
+// for its region (see route_plan.h), with the route it took, and the whole pipeline of one
+// point (grid to geographic, datum, grid).
 
 namespace korimba {
 
@@ -52,50 +45,9 @@ class GridShifter {
     }
 };
 
-// The constant shift used outside the region of the Australian datums (5.2" and 4.7").
-constexpr double kOutsideRegionLatitudeShift = 5.2 / 3600.0;
-constexpr double kOutsideRegionLongitudeShift = 4.7 / 3600.0;
-
-// How one step of a route moved the position.
-enum class RouteMethod {
-    GridShift,             // an NTv2 grid file
-    Helmert,               // a fixed published seven-parameter set
-    TimeDependentHelmert,  // an ITRF set evaluated at the epoch (fourteen parameters)
-    AngHelmert,            // the user's seven ANG parameters
-    AngMolodensky,         // the user's three ANG parameters, abridged Molodensky
-    OutsideRegionShift,    // the constant shift outside the region
-    Unchanged,             // no transformation: the same datum, or a pair without a chain
-};
-
-// The three grid files of the shifts.
-enum class ShiftGrid { Agd66, Agd84, Gda2020 };
-
-struct RouteStep {
-    DatumId from = DatumId::GDA94;
-    DatumId to = DatumId::GDA94;
-    RouteMethod method = RouteMethod::Unchanged;
-    ShiftGrid grid = ShiftGrid::Agd66;  // GridShift only
-    ItrfSet itrf = ItrfSet::Itrf2000;   // TimeDependentHelmert only
-    double epoch = 0.0;                 // TimeDependentHelmert only, decimal year
-};
-
-// The steps of one transformation, at most one to the hub and one from it (two grid shifts
-// through GDA94 at the most).
-struct Route {
-    std::array<RouteStep, 2> steps{};
-    int count = 0;
-    void add(const RouteStep& step) {
-        if (count < static_cast<int>(steps.size()))
-            steps[count++] = step;
-    }
-};
-
-// What the routing is given besides the position and the two datums.
-struct TransformOptions {
-    HelmertParams angParams;  // the Australian National Grid parameters
-    double epoch = 2000.0;    // decimal year, for the WGS84 steps
-    ItrfSet itrf = ItrfSet::Itrf2000;
-    bool allowGridShift = false;  // try the grid shifts of shifter first
+// What the routing is given besides the position and the two datums: the route's options, and
+// the grid shifter that the grid legs ask (without one, the formulas).
+struct TransformOptions : RouteOptions {
     GridShifter* shifter = nullptr;
 };
 

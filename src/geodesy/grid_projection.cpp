@@ -89,9 +89,10 @@ double centralMeridianOf(const GridProjection& p) {
         return p.centralMeridian;
     }
     if (p.kind == ProjectionKind::IntegratedSurveyGrid) {
-        return (p.zone - 53) * 6.0 + p.isgSubZone * 2.0 + 131.0;
+        return (p.zone - 53.0) * 6.0 + p.isgSubZone * 2.0 + 131.0;
     }
-    return (p.zone - 53) * 6.0 + 135.0;
+    // In doubles: a zone read from the settings as stored may be any integer.
+    return (p.zone - 53.0) * 6.0 + 135.0;
 }
 
 double scaleFactorOf(const GridProjection& p) {

@@ -18,6 +18,13 @@ constexpr const char* kAgd66GridFile = "AGD66_Australia.gsb";
 constexpr const char* kAgd84GridFile = "AGD84_Australia.gsb";
 constexpr const char* kGda2020GridFile = "GDA2020_Australia.gsb";
 
+// The file name of a shift's grid.
+constexpr const char* shiftGridFile(ShiftGrid grid) {
+    return grid == ShiftGrid::Agd66   ? kAgd66GridFile
+           : grid == ShiftGrid::Agd84 ? kAgd84GridFile
+                                      : kGda2020GridFile;
+}
+
 // The coordinate system definition of a datum in one of the two shifts ("" when the datum has
 // none there). agdShift selects the AGD66/AGD84 shift, otherwise the GDA2020 one.
 std::string gridShiftDefinition(bool agdShift, DatumId datum);

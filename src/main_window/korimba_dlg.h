@@ -31,6 +31,11 @@ class CKorimbaDlg : public Dialog {
     // A degrees field of the DMS or DM rows: an integer within the row's range (-90 to 90 for
     // latitudes, -180 to 180 for longitudes), refused with that range's message otherwise.
     bool readDegrees(int id, std::string& degrees);
+    // A number field of the panel by the strict field rule (the whole text a finite number),
+    // within low to high when they are given; refused with "Enter a number." or the range's
+    // message otherwise.
+    bool readNumberField(int id, double& value);
+    bool readNumberField(int id, double low, double high, double& value);
     // typedField, when given, is the edit the user is typing in: its text is left as typed.
     void showPanel(int typedField = 0);
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "conversion/point_input.h"
+#include "conversion/point_text.h"
 #include "geodesy/angle_text.h"
 #include "grids/proj_grid_shift.h"
 #include "main_window/main_window_ids.h"
@@ -51,20 +53,33 @@ GridProjection outputProjection(const MainWindowState& s) {
     return projectionOf(s, s.outputDatumId());
 }
 
-GeoPoint inputPosition(const MainWindowState& s, CoordType source) {
+TypedPoint typedInput(const MainWindowState& s, CoordType source) {
     switch (source) {
         case CoordType::EastingNorthing:
-            return gridToGeo(inputProjection(s), s.inEasting, s.inNorthing);
+            return TypedPoint::eastingNorthing(s.inEasting, s.inNorthing);
         case CoordType::DegMinSec:
-            return {dmsToDegrees(s.in.latDegrees, s.in.latMinutes, s.in.latSeconds),
-                    dmsToDegrees(s.in.lonDegrees, s.in.lonMinutes, s.in.lonSeconds)};
+            return TypedPoint::latitudeLongitude(
+                dmsToDegrees(s.in.latDegrees, s.in.latMinutes, s.in.latSeconds),
+                dmsToDegrees(s.in.lonDegrees, s.in.lonMinutes, s.in.lonSeconds));
         case CoordType::DegMin:
-            return {dmToDegrees(s.in.dmLatDegrees, s.in.dmLatMinutes),
-                    dmToDegrees(s.in.dmLonDegrees, s.in.dmLonMinutes)};
+            return TypedPoint::latitudeLongitude(dmToDegrees(s.in.dmLatDegrees, s.in.dmLatMinutes),
+                                                 dmToDegrees(s.in.dmLonDegrees, s.in.dmLonMinutes));
         case CoordType::DecimalDegrees:
             break;
     }
-    return {s.in.latitude, s.in.longitude};
+    return TypedPoint::latitudeLongitude(s.in.latitude, s.in.longitude);
+}
+
+ConversionSettings projectionSettings(const MainWindowState& s) {
+    ConversionSettings c;
+    c.inputDatum = s.inputDatumId();
+    c.outputDatum = s.outputDatumId();
+    c.zone = s.zone;
+    c.hemisphere = s.hemisphere;
+    c.isgSubZone = s.isgSubZone;
+    c.angZone = s.angZone;
+    c.angParams = s.angParams;
+    return c;
 }
 
 GeoPoint deriveInput(MainWindowState& s, CoordType source, const MainWindowServices* warn) {
@@ -72,7 +87,7 @@ GeoPoint deriveInput(MainWindowState& s, CoordType source, const MainWindowServi
     const int halfL = l / 2;
     const int ein = s.inputEastNorthDecimals;
     GeographicFields& f = s.in;
-    const GeoPoint p = inputPosition(s, source);
+    const GeoPoint p = positionOf(inputProjection(s), typedInput(s, source));
     if (warn != nullptr && isGeographic(source)) {
         warnHemisphere(s, p.latitude, *warn);
     }
@@ -135,11 +150,7 @@ void clampInput(MainWindowState& s) {
         f.lonSeconds = 0.0;
 }
 
-void autoComputeZone(MainWindowState& s, double latitude, double longitude,
-                     const SettingsStore& settings) {
-    if (settings.getFlag(settings::kAutoComputeZone)) {
-        s.zone = utmZoneForLongitude(longitude);
-    }
+void setZoneText(MainWindowState& s, double latitude) {
     const char band = latitudeBandLetter(latitude);
     s.zoneText = "Zone " + std::to_string(s.zone);
     if (band != ' ') {
@@ -156,10 +167,6 @@ void warnHemisphere(const MainWindowState& s, double latitude, const MainWindowS
 }
 
 namespace {
-
-bool finite(const GeoPoint& p) {
-    return std::isfinite(p.latitude) && std::isfinite(p.longitude);
-}
 
 bool finite(const GeographicFields& f) {
     return std::isfinite(f.latSeconds) && std::isfinite(f.lonSeconds) &&
@@ -205,20 +212,26 @@ std::optional<GeoPoint> recomputeInput(MainWindowState& s, CoordType source,
     // The panel is worked out on a copy, so that a refusal leaves it as it was.
     MainWindowState t = s;
     t.activeInputType = t.inputType;
-    const GeoPoint p = inputPosition(t, source);
-    if (!finite(p)) {
-        refuse(services, refusedField(t, source, p));
-        return std::nullopt;
-    }
-    // An easting and northing far outside the zone's grid give no position on the earth.
-    if (source == CoordType::EastingNorthing &&
-        (std::fabs(p.latitude) > 90.0 || std::fabs(p.longitude) > 180.0)) {
-        const bool latitude = std::fabs(p.latitude) > 90.0;
-        refuse(services, latitude ? mw::kInNorthing : mw::kInEasting, kNoPositionMessage);
-        return std::nullopt;
+    // With AutoComputeZone the zone follows the longitude of the position (ANG keeps its zone).
+    const ZoneRule rule = services.settings.getFlag(settings::kAutoComputeZone)
+                              ? ZoneRule::FollowLongitude
+                              : ZoneRule::Fixed;
+    const InputPosition p = inputPosition(projectionSettings(t), typedInput(t, source), rule);
+    switch (p.fault) {
+        case PositionFault::NotFinite:
+            refuse(services, refusedField(t, source, p.position));
+            return std::nullopt;
+        case PositionFault::NoPosition:
+            // An easting and northing far outside the zone's grid give no position on the earth.
+            refuse(services, p.latitudeBeyond ? mw::kInNorthing : mw::kInEasting,
+                   kNoPositionMessage);
+            return std::nullopt;
+        case PositionFault::None:
+            break;
     }
     if (t.inputDatumId() != DatumId::ANG) {
-        autoComputeZone(t, p.latitude, p.longitude, services.settings);
+        t.zone = p.zone;
+        setZoneText(t, p.position.latitude);
     }
     const GeoPoint taken = deriveInput(t, source, &services);
     if (!inputFinite(t)) {
@@ -285,14 +298,7 @@ std::string routeText(const Route& route, bool allowGridShift,
 
 ConversionSettings conversionSettings(const MainWindowState& s, const SettingsStore& store,
                                       int todayYear, int todayDayOfYear) {
-    ConversionSettings c;
-    c.inputDatum = s.inputDatumId();
-    c.outputDatum = s.outputDatumId();
-    c.zone = s.zone;
-    c.hemisphere = s.hemisphere;
-    c.isgSubZone = s.isgSubZone;
-    c.angZone = s.angZone;
-    c.angParams = s.angParams;
+    ConversionSettings c = projectionSettings(s);
     c.epoch = conversionEpoch(s.epoch, todayYear, todayDayOfYear);
     c.itrf = store.getFlag(settings::kUseITRF2008) ? ItrfSet::Itrf2008 : ItrfSet::Itrf2000;
     c.allowGridShift = store.getFlag(settings::kUseGridShift);
@@ -406,7 +412,7 @@ std::string conversionDescription(const MainWindowState& s) {
 }
 
 std::string shownNumber(double value) {
-    return formatG15(value == 0.0 ? 0.0 : value);  // -0 (or a value rounded to it) shows "0"
+    return numberText(value, kAsItStands, TextRounding::WindowG15);
 }
 
 std::string copyText(const MainWindowState& s) {
@@ -416,8 +422,8 @@ std::string copyText(const MainWindowState& s) {
             const int d = s.outputEastNorthDecimals;
             const int shown = d >= 0 && d <= 2 ? d : 3;
             auto fixed = [&](double v) {
-                const double r = roundDecimals(v, d);
-                return formatFixed(r == 0.0 ? 0.0 : r, shown);
+                return numberText(d == shown ? v : roundDecimals(v, d), shown,
+                                  TextRounding::WindowFixed);
             };
             return fixed(s.outEasting) + ", " + fixed(s.outNorthing);
         }
@@ -589,10 +595,14 @@ bool pasteCoordinates(MainWindowState& s, const std::vector<std::string>& tokens
         return false;
     }
     switch (s.inputType) {
-        case CoordType::EastingNorthing:
-            s.inEasting = parseNumberPrefix(tokens[0]);
-            s.inNorthing = parseNumberPrefix(tokens[1]);
-            return true;
+        case CoordType::EastingNorthing: {
+            // A number that is not finite ("1e400") leaves its field as it was.
+            const std::optional<double> e = readNumber(tokens[0], NumberLeniency::PasteToken);
+            const std::optional<double> n = readNumber(tokens[1], NumberLeniency::PasteToken);
+            s.inEasting = e.value_or(s.inEasting);
+            s.inNorthing = n.value_or(s.inNorthing);
+            return e || n;
+        }
         case CoordType::DecimalDegrees: {
             bool any = false;
             for (int k = 0; k < 2; ++k) {
@@ -600,8 +610,11 @@ bool pasteCoordinates(MainWindowState& s, const std::vector<std::string>& tokens
                 if (c.both) {
                     continue;  // "-33.86S": no coordinate; the field stays as it is
                 }
-                const double v = parseNumberPrefix(c.text);
-                (k == 0 ? s.in.latitude : s.in.longitude) = c.sign < 0 ? -std::fabs(v) : v;
+                const std::optional<double> v = readNumber(c.text, NumberLeniency::PasteToken);
+                if (!v) {
+                    continue;
+                }
+                (k == 0 ? s.in.latitude : s.in.longitude) = c.sign < 0 ? -std::fabs(*v) : *v;
                 any = true;
             }
             return any;
@@ -618,15 +631,22 @@ bool pasteCoordinates(MainWindowState& s, const std::vector<std::string>& tokens
         if (c.both || parts.size() < (dms ? 3u : 2u)) {
             continue;
         }
+        // Seconds or minutes that are not finite leave the coordinate as it was.
+        const std::optional<double> last =
+            readNumber(parts[dms ? 2 : 1], NumberLeniency::PasteToken);
+        if (!last) {
+            continue;
+        }
         any = true;
         const std::string degrees = signedDegrees(parts[0], c.sign);
         if (dms) {
             (k == 0 ? s.in.latDegrees : s.in.lonDegrees) = degrees;
-            (k == 0 ? s.in.latMinutes : s.in.lonMinutes) = leadingInt(parts[1]);
-            (k == 0 ? s.in.latSeconds : s.in.lonSeconds) = parseNumberPrefix(parts[2]);
+            (k == 0 ? s.in.latMinutes : s.in.lonMinutes) =
+                *readInteger(parts[1], NumberLeniency::PasteToken);
+            (k == 0 ? s.in.latSeconds : s.in.lonSeconds) = *last;
         } else {
             (k == 0 ? s.in.dmLatDegrees : s.in.dmLonDegrees) = degrees;
-            (k == 0 ? s.in.dmLatMinutes : s.in.dmLonMinutes) = parseNumberPrefix(parts[1]);
+            (k == 0 ? s.in.dmLatMinutes : s.in.dmLonMinutes) = *last;
         }
     }
     return any;

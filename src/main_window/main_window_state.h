@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "conversion/pipeline.h"
+#include "conversion/point_input.h"
 #include "geodesy/datum_routing.h"
 #include "geodesy/grid_projection.h"
 #include "geodesy/itrf.h"
@@ -115,8 +116,12 @@ constexpr const char* kNorthWarning =
 GridProjection inputProjection(const MainWindowState& s);
 GridProjection outputProjection(const MainWindowState& s);
 
-// The position (degrees, unrounded) held by the input fields of a source type.
-GeoPoint inputPosition(const MainWindowState& s, CoordType source);
+// The values held by the input fields of a source type: the easting and northing, or the
+// latitude and longitude (degrees, unrounded) of the DMS, DM or decimal fields.
+TypedPoint typedInput(const MainWindowState& s, CoordType source);
+// The window's datums, zone, hemisphere, ANG zone and parameters and ISG sub-zone as the
+// pipeline's settings (no epoch, heights or decimals).
+ConversionSettings projectionSettings(const MainWindowState& s);
 
 // Re-derives every input representation from the fields of the source type, with the rounding
 // of each, and returns the position. warn calls warnHemisphere for geographic sources.
@@ -125,9 +130,8 @@ GeoPoint deriveInput(MainWindowState& s, CoordType source, const MainWindowServi
 // Out-of-range input values become 0 (after the position was taken from them).
 void clampInput(MainWindowState& s);
 
-// The zone from the longitude when the AutoComputeZone setting is on, and the zone text.
-void autoComputeZone(MainWindowState& s, double latitude, double longitude,
-                     const SettingsStore& settings);
+// The zone text: "Zone 56" and the latitude's band letter.
+void setZoneText(MainWindowState& s, double latitude);
 // Tells the user when the latitude's sign disagrees with the hemisphere choice.
 void warnHemisphere(const MainWindowState& s, double latitude, const MainWindowServices& services);
 

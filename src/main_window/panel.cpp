@@ -1,7 +1,9 @@
 #include "main_window/korimba_dlg.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "conversion/point_text.h"
 #include "main_window/main_window_ids.h"
 
 namespace korimba {
@@ -18,13 +20,36 @@ int degreesLimit(int id) {
 bool CKorimbaDlg::readDegrees(int id, std::string& degrees) {
     // An integer within the row's range; the text is kept as typed, so that "-0" stays negative.
     const std::string t = text(id);
-    int value = 0;
+    const std::optional<int> value = readInteger(t, NumberLeniency::StrictField);
     const int limit = degreesLimit(id);
-    if (!parseInteger(t, value) || value < -limit || value > limit) {
+    if (!value || *value < -limit || *value > limit) {
         refuseField(id);
         return false;
     }
     degrees = t;
+    return true;
+}
+
+bool CKorimbaDlg::readNumberField(int id, double& value) {
+    const std::optional<double> v = readNumber(text(id), NumberLeniency::StrictField);
+    if (!v) {
+        refuseField(id, enterNumberMessage());
+        return false;
+    }
+    value = *v;
+    return true;
+}
+
+bool CKorimbaDlg::readNumberField(int id, double low, double high, double& value) {
+    double v = 0.0;
+    if (!readNumberField(id, v)) {
+        return false;
+    }
+    if (v < low || v > high) {
+        refuseField(id, numberRangeMessage(low, high));
+        return false;
+    }
+    value = v;
     return true;
 }
 
@@ -33,13 +58,13 @@ bool CKorimbaDlg::readPanel() {
     s.inputDatum = static_cast<DatumId>(std::max(0, selection(kInputDatum)));
     s.outputDatum = static_cast<DatumId>(std::max(0, selection(kOutputDatum)));
     // The order of the fields is the order of their checks.
-    if (!readDouble(kInEasting, s.inEasting) || !readDouble(kInNorthing, s.inNorthing) ||
-        !readDouble(kOutEasting, s.outEasting) || !readDouble(kOutNorthing, s.outNorthing) ||
-        !readDoubleInRange(kInDmsLatSec, 0, 60, s.in.latSeconds)) {
+    if (!readNumberField(kInEasting, s.inEasting) || !readNumberField(kInNorthing, s.inNorthing) ||
+        !readNumberField(kOutEasting, s.outEasting) || !readNumberField(kOutNorthing, s.outNorthing) ||
+        !readNumberField(kInDmsLatSec, 0, 60, s.in.latSeconds)) {
         return false;
     }
     s.out.lonDegrees = text(kOutDmsLonDeg);
-    if (!readInt(kOutDmsLonMin, s.out.lonMinutes) || !readDouble(kOutDmsLonSec, s.out.lonSeconds)) {
+    if (!readInt(kOutDmsLonMin, s.out.lonMinutes) || !readNumberField(kOutDmsLonSec, s.out.lonSeconds)) {
         return false;
     }
     if (!readDegrees(kInDmsLatDeg, s.in.latDegrees)) {
@@ -52,10 +77,10 @@ bool CKorimbaDlg::readPanel() {
     }
     if (!readDegrees(kInDmsLonDeg, s.in.lonDegrees) ||
         !readIntInRange(kInDmsLonMin, 0, 59, s.in.lonMinutes) ||
-        !readDoubleInRange(kInDmsLonSec, 0, 60, s.in.lonSeconds) ||
-        !readDoubleInRange(kInDdLat, -90, 90, s.in.latitude) ||
-        !readDouble(kOutDdLat, s.out.latitude) || !readDouble(kOutDdLon, s.out.longitude) ||
-        !readDouble(kInDdLon, s.in.longitude) || !readDouble(kOutDmsLatSec, s.out.latSeconds)) {
+        !readNumberField(kInDmsLonSec, 0, 60, s.in.lonSeconds) ||
+        !readNumberField(kInDdLat, -90, 90, s.in.latitude) ||
+        !readNumberField(kOutDdLat, s.out.latitude) || !readNumberField(kOutDdLon, s.out.longitude) ||
+        !readNumberField(kInDdLon, s.in.longitude) || !readNumberField(kOutDmsLatSec, s.out.latSeconds)) {
         return false;
     }
     s.inputType = static_cast<CoordType>(std::max(0, selection(kInCoordType)));
@@ -65,16 +90,16 @@ bool CKorimbaDlg::readPanel() {
     s.outputType = static_cast<CoordType>(std::max(0, selection(kOutCoordType)));
     if (!readDegrees(kInDmLatDeg, s.in.dmLatDegrees) ||
         !readDegrees(kInDmLonDeg, s.in.dmLonDegrees) ||
-        !readDoubleInRange(kInDmLatMin, 0, 60, s.in.dmLatMinutes) ||
-        !readDoubleInRange(kInDmLonMin, 0, 60, s.in.dmLonMinutes)) {
+        !readNumberField(kInDmLatMin, 0, 60, s.in.dmLatMinutes) ||
+        !readNumberField(kInDmLonMin, 0, 60, s.in.dmLonMinutes)) {
         return false;
     }
     s.out.dmLatDegrees = text(kOutDmLatDeg);
-    if (!readDouble(kOutDmLatMin, s.out.dmLatMinutes)) {
+    if (!readNumberField(kOutDmLatMin, s.out.dmLatMinutes)) {
         return false;
     }
     s.out.dmLonDegrees = text(kOutDmLonDeg);
-    if (!readDouble(kOutDmLonMin, s.out.dmLonMinutes) || !readIntInRange(kZone, 1, 60, s.zone)) {
+    if (!readNumberField(kOutDmLonMin, s.out.dmLonMinutes) || !readIntInRange(kZone, 1, 60, s.zone)) {
         return false;
     }
     s.hemisphere = static_cast<Hemisphere>(std::max(0, selection(kHemisphere)));
@@ -85,7 +110,7 @@ bool CKorimbaDlg::readPanel() {
     }
     s.inputHeightType = static_cast<HeightType>(std::max(0, selection(kInHeightType)));
     s.outputHeightType = static_cast<HeightType>(std::max(0, selection(kOutHeightType)));
-    return readDouble(kInHeight, s.inHeight) && readDouble(kOutHeight, s.outHeight);
+    return readNumberField(kInHeight, s.inHeight) && readNumberField(kOutHeight, s.outHeight);
 }
 
 void CKorimbaDlg::showPanel(int typedField) {

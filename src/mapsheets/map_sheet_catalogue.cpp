@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "mapsheets/sheet_table.h"
+#include "mapsheets/numbering.h"
 
 namespace korimba {
 
@@ -28,6 +28,7 @@ template <typename Fill>
 bool build(MapSheetCatalogue& catalogue, Fill fill) {
     try {
         catalogue.series.clear();
+        catalogue.fromNumbering = false;
         for (const char* name : kMapSeriesNames) {
             MapSeries s;
             s.name = name;
@@ -66,6 +67,7 @@ int mapSeriesIndex(const std::string& name) {
 
 void addMapSheet(MapSheetCatalogue& catalogue, int series, const std::string& name, double north,
                  double south, double east, double west, const std::string& area) {
+    catalogue.fromNumbering = false;
     MapSeries& s = catalogue.series[series];
     int areaIndex = 0;
     while (areaIndex < static_cast<int>(s.areas.size()) &&
@@ -86,17 +88,17 @@ void addMapSheet(MapSheetCatalogue& catalogue, int series, const std::string& na
 }
 
 bool buildMapSheetCatalogue(MapSheetCatalogue& catalogue) {
-    return build(catalogue, [&catalogue] {
-        const MapSeriesTable* tables = builtInMapSheetTables();
+    const bool built = build(catalogue, [&catalogue] {
         for (int i = 0; i < kMapSeriesCount; ++i) {
-            catalogue.series[i].sheets.reserve(tables[i].count);
-            for (std::size_t r = 0; r < tables[i].count; ++r) {
-                const MapSheetRow& row = tables[i].rows[r];
-                addMapSheet(catalogue, i, row.name, row.north, row.south, row.east, row.west,
-                            row.area);
+            const std::vector<NumberedSheet> sheets = numberedSheets(i);
+            catalogue.series[i].sheets.reserve(sheets.size());
+            for (const NumberedSheet& s : sheets) {
+                addMapSheet(catalogue, i, s.name, s.north, s.south, s.east, s.west, s.area);
             }
         }
     });
+    catalogue.fromNumbering = built;
+    return built;
 }
 
 bool buildMapSheetCatalogue(MapSheetCatalogue& catalogue, const std::vector<MapSheetRecord>& rows) {

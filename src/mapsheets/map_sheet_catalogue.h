@@ -31,6 +31,9 @@ struct MapSeries {
 
 struct MapSheetCatalogue {
     std::vector<MapSeries> series;
+    // The built-in catalogue, just as the national numbering gives it (not an index's rows, and
+    // no sheet added since), so that its sheets at a position can be found from their numbers.
+    bool fromNumbering = false;
 
     const std::string& areaName(int seriesIndex, int sheetIndex) const {
         const MapSeries& s = series[seriesIndex];
@@ -60,8 +63,9 @@ int mapSeriesIndex(const std::string& name);
 void addMapSheet(MapSheetCatalogue& catalogue, int series, const std::string& name, double north,
                  double south, double east, double west, const std::string& area);
 
-// Empties the catalogue and fills it with the three series from the built-in table, or from the
-// given rows (each series' rows in their order). False only when memory ran out.
+// Empties the catalogue and fills it with the three series of the built-in catalogue (the
+// national numbering's sheets that exist, mapsheets/numbering.h), or with the given rows (each
+// series' rows in their order). False only when memory ran out.
 bool buildMapSheetCatalogue(MapSheetCatalogue& catalogue);
 bool buildMapSheetCatalogue(MapSheetCatalogue& catalogue, const std::vector<MapSheetRecord>& rows);
 

@@ -1,5 +1,7 @@
 #include "mapsheets/official_index.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,40 @@ constexpr std::size_t kColumnCount = 7;
 constexpr double kMaxLatitude = 90.0;
 constexpr double kMaxLongitude = 180.0;
 constexpr const char* kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+enum class LineRead { Line, End, TooLong };
+
+// The next line of in without its "\n", read at most maxLength characters at a time so that a
+// file without line ends (or /dev/zero) costs no more than one such line.
+LineRead readLine(std::istream& in, std::string& line, std::size_t maxLength) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr || !in.good()) {
+        return LineRead::End;
+    }
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n') {
+            return LineRead::Line;
+        }
+        if (line.size() == maxLength) {
+            return LineRead::TooLong;
+        }
+        line += static_cast<char>(c);
+    }
+}
+
+// The shortest text that reads back as the same double, in fixed notation ("146.5", "-0.125").
+std::string shortestText(double value) {
+    char buffer[400];
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : formatG15(value);
+}
 
 // Splits a CSV line into fields; false when a quoted field is not closed on the line.
 bool splitCsv(const std::string& line, std::vector<std::string>& fields) {
@@ -136,11 +172,30 @@ std::string quotedIfNeeded(const std::string& field) {
 
 std::vector<MapSheetRecord> readOfficialIndex(std::istream& in, const std::string& source,
                                               const MessageSink& sink) {
+    const auto tell = [&sink, &source](std::int64_t number, const std::string& text) {
+        if (sink) {
+            sink(source + ", line " + std::to_string(number) + ": " + text);
+        }
+    };
     std::vector<MapSheetRecord> rows;
     std::string line;
     std::vector<std::string> fields;
     bool first = true;
-    for (int number = 1; std::getline(in, line); ++number) {
+    for (std::int64_t number = 1;; ++number) {
+        const LineRead read = readLine(in, line, kMaxOfficialIndexLineLength);
+        if (read == LineRead::End) {
+            break;
+        }
+        if (number > kMaxOfficialIndexLines) {
+            tell(number, "the index holds more than " + std::to_string(kMaxOfficialIndexLines) +
+                             " lines; the rest is not read");
+            break;
+        }
+        if (read == LineRead::TooLong) {
+            tell(number, "the line is longer than " + std::to_string(kMaxOfficialIndexLineLength) +
+                             " characters; the rest of the index is not read");
+            break;
+        }
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
@@ -160,9 +215,7 @@ std::vector<MapSheetRecord> readOfficialIndex(std::istream& in, const std::strin
         const std::string problem =
             closed ? checkRow(fields, record) : "a quoted field is not closed";
         if (!problem.empty()) {
-            if (sink) {
-                sink(source + ", line " + std::to_string(number) + ": " + problem);
-            }
+            tell(number, problem);
             continue;
         }
         rows.push_back(std::move(record));
@@ -232,8 +285,8 @@ CatalogueLoad loadMapSheetCatalogue(MapSheetCatalogue& catalogue,
 
 std::string officialIndexLine(const MapSheetRecord& row) {
     return quotedIfNeeded(kMapSeriesNames[row.series]) + "," + quotedIfNeeded(row.name) + "," +
-           quotedIfNeeded(row.area) + "," + formatG15(row.north) + "," + formatG15(row.south) +
-           "," + formatG15(row.east) + "," + formatG15(row.west);
+           quotedIfNeeded(row.area) + "," + shortestText(row.north) + "," +
+           shortestText(row.south) + "," + shortestText(row.east) + "," + shortestText(row.west);
 }
 
 }  // namespace korimba

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <string>
@@ -18,11 +20,19 @@ namespace korimba {
 constexpr const char* kOfficialIndexFileName = "mapsheets.csv";
 constexpr const char* kOfficialIndexHeader = "series,name,area,north,south,east,west";
 
+// The longest line an index may hold (a row is a hundred or so characters) and the most lines it
+// may hold (the built-in table has 19,580 rows); reading stops at a line beyond either, with a
+// message naming it, so that no file can cost more than these.
+constexpr std::size_t kMaxOfficialIndexLineLength = 64 * 1024;
+constexpr std::int64_t kMaxOfficialIndexLines = 1'000'000;
+
 // Where the user is told of what goes wrong with an index, one message a call.
 using MessageSink = std::function<void(const std::string&)>;
 
 // The rows of an index. Every row is checked; a bad one is told through sink as
-// "<source>, line <n>: <what is wrong>" and skipped.
+// "<source>, line <n>: <what is wrong>" and skipped; a line longer than
+// kMaxOfficialIndexLineLength, or one after kMaxOfficialIndexLines, is told and ends the reading
+// (the rows before it are kept).
 std::vector<MapSheetRecord> readOfficialIndex(std::istream& in, const std::string& source,
                                               const MessageSink& sink);
 
@@ -46,7 +56,8 @@ struct CatalogueLoad {
 CatalogueLoad loadMapSheetCatalogue(MapSheetCatalogue& catalogue,
                                     const std::vector<std::string>& paths, const MessageSink& sink);
 
-// The CSV text of one row, with quotes where a field needs them, without a line end.
+// The CSV text of one row, with quotes where a field needs them, without a line end; each edge
+// is the shortest text that reads back as the same double.
 std::string officialIndexLine(const MapSheetRecord& row);
 
 }  // namespace korimba

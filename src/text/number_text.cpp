@@ -1,8 +1,11 @@
 #include "text/number_text.h"
 
+#include <locale.h>
+
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 namespace korimba {
 
@@ -107,12 +110,16 @@ bool isUnfinishedInteger(const std::string& text) {
     return isDecimalBeginning(text, true) && !parseInteger(text, v);
 }
 
-double parseNumberPrefix(const std::string& text) {
+namespace {
+// The leading decimal number by strtod's rule; a number beyond the range of a double gives
+// strtod's value when cValueOutOfRange, 0 otherwise.
+double scanDecimal(std::string_view text, bool cValueOutOfRange) {
     const char* p = text.data();
     const char* end = p + text.size();
     while (p != end && isCSpace(*p)) {
         ++p;
     }
+    const char* number = p;
     bool negative = false;
     if (p != end && (*p == '+' || *p == '-')) {
         negative = *p == '-';
@@ -123,10 +130,25 @@ double parseNumberPrefix(const std::string& text) {
     }
     double value = 0.0;
     const auto result = std::from_chars(p, end, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range && cValueOutOfRange) {
+        static const locale_t cLocale =
+            newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        const std::string copy(number, end);
+        return strtod_l(copy.c_str(), nullptr, cLocale);
+    }
     if (result.ec != std::errc()) {
         return 0.0;
     }
     return negative ? -value : value;
+}
+}  // namespace
+
+double parseNumberPrefix(const std::string& text) {
+    return scanDecimal(text, false);
+}
+
+double leadingDecimal(std::string_view text) {
+    return scanDecimal(text, true);
 }
 
 LeadingInteger scanLeadingInteger(const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Numbers to text and back with a point as the decimal separator, whatever the locale.
 
@@ -22,8 +23,11 @@ bool isUnfinishedDecimal(const std::string& text);
 bool isUnfinishedInteger(const std::string& text);
 
 // The number at the start of a text by the C library's rule (leading white space, sign, the
-// longest valid prefix); 0 when there is none.
+// longest valid prefix); 0 when there is none, and 0 beyond the range of a double.
 double parseNumberPrefix(const std::string& text);
+// The same, except that a number beyond the range of a double gives the C library's strtod
+// value: infinity with its sign, or the value nearest zero.
+double leadingDecimal(std::string_view text);
 
 // The integer at the start of a text by the C library's rule: white space (as C's isspace in the
 // "C" locale) skipped, an optional sign, then decimal digits; whatever follows is ignored.

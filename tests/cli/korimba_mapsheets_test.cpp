@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -87,16 +88,31 @@ TEST(KorimbaMapsheets, ListIsTheCatalogueAsAnIndex) {
     EXPECT_EQ(h[1], "\"1:100,000\",1446,Australia,-25.5,-26,113,112.5");
 }
 
+// at prints the columns of list, in list's order (series, name, area, north, south, east, west).
 TEST(KorimbaMapsheets, AtListsTheSheetsHoldingAPosition) {
     const ProgramRun r = run("at -34.06 150.6");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(lines(r.out), (Texts{"1:25,000\t90294N\tNew South Wales\t-34.125\t-34\t150.5\t150.75",
-                                   "1:50,000\t90294\tAustralia\t-34.25\t-34\t150.5\t150.75",
-                                   "1:50,000\t9029N\tNew South Wales\t-34.25\t-34\t150.5\t151",
-                                   "1:100,000\t9029\tAustralia\t-34.5\t-34\t150.5\t151"}));
+    const Texts found = lines(r.out);
+    EXPECT_EQ(found, (Texts{"1:25,000\t90294N\tNew South Wales\t-34\t-34.125\t150.75\t150.5",
+                            "1:50,000\t90294\tAustralia\t-34\t-34.25\t150.75\t150.5",
+                            "1:50,000\t9029N\tNew South Wales\t-34\t-34.25\t151\t150.5",
+                            "1:100,000\t9029\tAustralia\t-34\t-34.5\t151\t150.5"}));
+    const std::string listed = run("list").out;
+    for (std::string line : found) {
+        const std::size_t seriesEnd = line.find('\t');
+        line = "\"" + line.substr(0, seriesEnd) + "\"" + line.substr(seriesEnd);
+        std::replace(line.begin(), line.end(), '\t', ',');
+        EXPECT_NE(listed.find("\n" + line + "\n"), std::string::npos) << line;
+    }
     // On a shared edge: the sheet north of it.
     const ProgramRun edge = run("at -34 150.6");
-    EXPECT_EQ(lines(edge.out)[0], "1:25,000\t90303S\tNew South Wales\t-34\t-33.875\t150.5\t150.75");
+    EXPECT_EQ(lines(edge.out)[0], "1:25,000\t90303S\tNew South Wales\t-33.875\t-34\t150.75\t150.5");
+    // A TASMAP sheet, on the zone 55 grid (4636: 460 to 480 km east, 5360 to 5370 km north).
+    EXPECT_NE(
+        run("at -41.87 146.6")
+            .out.find(
+                "1:25,000\t4636\tTasmania\t-41.8207244\t-41.9115494\t146.7591784\t146.5176865\n"),
+        std::string::npos);
 
     const ProgramRun nz = run("at -41.29 174.78");
     EXPECT_EQ(nz.status, 1);
@@ -128,14 +144,14 @@ TEST_F(KorimbaMapsheetsIndex, FindMatchesNamesIgnoringCase) {
     const ProgramRun r = run(index() + "find leeton");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(lines(r.out),
-              (Texts{"1:25,000\t81281N  LEETON\tNew South Wales\t-34.625\t-34.5\t146.25\t146.5",
-                     "1:25,000\t8128-1-N  LEETON\tVictoria\t-34.625\t-34.5\t146.25\t146.5"}));
+              (Texts{"1:25,000\t81281N  LEETON\tNew South Wales\t-34.5\t-34.625\t146.5\t146.25",
+                     "1:25,000\t8128-1-N  LEETON\tVictoria\t-34.5\t-34.625\t146.5\t146.25"}));
     // A bad row of the index is told with its line and left out.
     EXPECT_EQ(r.err, "korimba-mapsheets: " + folder.file("index.csv") +
                          ", line 5: expected 7 fields (series,name,area,north,south,east,west), "
                          "found 8\n");
     EXPECT_EQ(lines(run(index() + "find 8128 --series 1:100000").out),
-              Texts{"1:100,000\t8128  FIXTURE WEST\tAustralia\t-35\t-34.5\t146\t146.5"});
+              Texts{"1:100,000\t8128  FIXTURE WEST\tAustralia\t-34.5\t-35\t146.5\t146"});
     EXPECT_EQ(run(index() + "find wagga").status, 1);
     EXPECT_EQ(run(index() + "find 8128 --series 1:50,000").status, 1);
     EXPECT_EQ(run(index() + "find leeton --series 1:250,000").status, 2);

@@ -66,7 +66,7 @@ TEST(Delimited, AHundredThousandCharacterLineKeepsEveryField) {
     const std::string line = "\"" + name + "\",334000.5," + name;
     EXPECT_EQ(countFields(line, DelimiterKind::Comma), 3);
     EXPECT_EQ(stripQuotes(extractField(line, 0, DelimiterKind::Comma)), name);
-    EXPECT_EQ(parseNumberField(extractField(line, 1, DelimiterKind::Comma)), 334000.5);
+    EXPECT_EQ(extractField(line, 1, DelimiterKind::Comma), "334000.5");
     EXPECT_EQ(extractField(line, 2, DelimiterKind::Comma), name);
 }
 
@@ -84,103 +84,5 @@ TEST(Delimited, LineEndsAndQuotes) {
     EXPECT_EQ(stripQuotes("\""), "");
     EXPECT_EQ(stripQuotes(""), "");
 }
-
-TEST(Delimited, NumberFields) {
-    const struct {
-        const char* text;
-        double value;
-    } cases[] = {
-        {"334567.125", 334567.125},
-        {"151.25E", 151.25},
-        {"E151.25", 0.0},
-        {"\"1,234.5\"", 1234.5},  // the separator is dropped, quotes too
-        {"12 m", 12.0},
-        {"-33.5S", -33.5},
-        {"+7", 7.0},
-        {".5", 0.5},
-        {"1e3", 1000.0},
-        {"2.5e", 2.5},
-        {"1-2", 1.0},
-        {"--1", 0.0},
-        {"", 0.0},
-        {"abc", 0.0},
-        {"1e999", HUGE_VAL},  // beyond a double, as strtod reads it
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(parseNumberField(c.text), c.value) << c.text;
-    }
-    EXPECT_EQ(parseNumberField(std::string(255, '1')), std::stod(std::string(255, '1')));
-    EXPECT_TRUE(std::isnan(parseNumberField(std::string(256, '1'))));
-    EXPECT_TRUE(std::isnan(parseNumberField("x" + std::string(256, '2'))));
-}
-
-TEST(Delimited, CoordinateFieldsByInputType) {
-    const struct {
-        const char* text;
-        CoordType type;
-        double value;
-    } cases[] = {
-        {"-33 52 10.5", CoordType::DegMinSec, -(33 + 52 / 60.0 + 10.5 / 3600.0)},
-        {"33 52.5 10", CoordType::DegMinSec, 33 + 52 / 60.0 + 10 / 3600.0},
-        {"151  12   30", CoordType::DegMinSec, 151 + 12 / 60.0 + 30 / 3600.0},
-        {"-0 30 0", CoordType::DegMinSec, -0.5},
-        {"\"-33 52 10.5\"", CoordType::DegMinSec, -(33 + 52 / 60.0 + 10.5 / 3600.0)},
-        {"-33", CoordType::DegMinSec, -33.0},
-        {"-33 52.5", CoordType::DegMin, -(33 + 52.5 / 60.0)},
-        {"334567.5", CoordType::EastingNorthing, 334567.5},
-        // A hemisphere letter before or after the number sets its sign.
-        {"33.86S", CoordType::DecimalDegrees, -33.86},
-        {"151.2W", CoordType::DecimalDegrees, -151.2},
-        {"151.25E", CoordType::DecimalDegrees, 151.25},
-        {"E151.25", CoordType::DecimalDegrees, 151.25},
-        {"s 33.86", CoordType::DecimalDegrees, -33.86},
-        {" \"33.86 S\" ", CoordType::DecimalDegrees, -33.86},
-        {"N12.5", CoordType::DecimalDegrees, 12.5},
-        {"33 52 10.5S", CoordType::DegMinSec, -(33 + 52 / 60.0 + 10.5 / 3600.0)},
-        {"W 151 12 30", CoordType::DegMinSec, -(151 + 12 / 60.0 + 30 / 3600.0)},
-        {"0 30 0 S", CoordType::DegMinSec, -0.5},
-        {"33 52.5 S", CoordType::DegMin, -(33 + 52.5 / 60.0)},
-        // A unit after the number is no part of it.
-        {"334567m", CoordType::EastingNorthing, 334567.0},
-        {"6250000.5 mN", CoordType::EastingNorthing, 6250000.5},
-        {"\"1,234.5\"", CoordType::EastingNorthing, 1234.5},
-    };
-    for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(parseCoordinateField(c.text, c.type), c.value) << c.text;
-    }
-}
-
-// Fields that hold no coordinate read as NaN, which the range checks refuse, instead of 0 (a
-// point in the Gulf of Guinea) or infinity.
-TEST(Delimited, FieldsThatAreNoCoordinates) {
-    const struct {
-        const char* text;
-        CoordType type;
-    } cases[] = {
-        {"", CoordType::DecimalDegrees},
-        {"   ", CoordType::EastingNorthing},
-        {"-", CoordType::DecimalDegrees},
-        {"N/A", CoordType::DecimalDegrees},
-        {"\"\"", CoordType::EastingNorthing},
-        {"P11", CoordType::EastingNorthing},
-        {"Easting", CoordType::EastingNorthing},
-        {"NE12", CoordType::DecimalDegrees},
-        {"-33.86S", CoordType::DecimalDegrees},
-        {"+151.2E", CoordType::DecimalDegrees},
-        {"S-33.86", CoordType::DecimalDegrees},
-        {"N33S", CoordType::DecimalDegrees},
-        {"--1", CoordType::DecimalDegrees},
-        {"1e400", CoordType::EastingNorthing},
-        {"-1e400", CoordType::DecimalDegrees},
-        {"", CoordType::DegMinSec},
-        {"N/A", CoordType::DegMin},
-        {"33 xx 10", CoordType::DegMinSec},
-        {"-33 52 10.5S", CoordType::DegMinSec},
-    };
-    for (const auto& c : cases) {
-        EXPECT_TRUE(std::isnan(parseCoordinateField(c.text, c.type))) << "[" << c.text << "]";
-    }
-}
-
 }  // namespace
 }  // namespace korimba

@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "conversion/point_text.h"
 #include "fileconv/file_conversion.h"
 #include "fileconv/input_guess.h"
 #include "geodesy/datum_routing.h"
@@ -756,7 +757,7 @@ TEST_F(FileConversionTest, ValuesAreWrittenAsPrintfWritesThem) {
         const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
         const std::string t(buffer, r.ptr);
         text += t + "," + t + "\n";
-        read.push_back(parseNumberField(t));
+        read.push_back(*readNumber(t, NumberLeniency::FileField));
     }
     FileConversion c = degreesTo(CoordType::DecimalDegrees);
     for (int d = 0; d <= 15; ++d) {

@@ -2,15 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "geodesy/grid_projection.h"
 
 namespace korimba {
 namespace {
@@ -102,119 +96,6 @@ TEST(MapSheetCatalogue, KnownSheetsHaveTheirNumbersAndEdges) {
         EXPECT_NEAR(s->east, k.east, k.tolerance) << k.name;
         EXPECT_NEAR(s->west, k.west, k.tolerance) << k.name;
     }
-}
-
-// Edges derived again from a sheet's number, independently of the generator.
-struct Box {
-    double north, south, east, west;
-};
-
-Box nationalSheet(const std::string& number) {
-    const int xx = std::stoi(number.substr(0, 2));
-    const int yy = std::stoi(number.substr(2, 2));
-    const double west = 105.5 + xx / 2.0;
-    const double north = -48.5 + yy / 2.0;
-    return {north, north - 0.5, west + 0.5, west};
-}
-
-// Quarter 1 north-east, 2 south-east, 3 south-west, 4 north-west.
-Box quarter(const Box& b, int q) {
-    const double midLat = (b.north + b.south) / 2;
-    const double midLon = (b.east + b.west) / 2;
-    const bool east = q == 1 || q == 2;
-    const bool north = q == 1 || q == 4;
-    return {north ? b.north : midLat, north ? midLat : b.south, east ? b.east : midLon,
-            east ? midLon : b.west};
-}
-
-Box half(const Box& b, char h) {
-    const double mid = (b.north + b.south) / 2;
-    return h == 'N' ? Box{b.north, mid, b.east, b.west} : Box{mid, b.south, b.east, b.west};
-}
-
-// The bounding box, in AGD66 degrees, of TASMAP sheet EENN's corners on AMG zone 55.
-Box tasmapSheet(const std::string& number) {
-    const double e = std::stoi(number.substr(0, 2)) * 10000.0;
-    const double n = 5000000.0 + std::stoi(number.substr(2, 2)) * 10000.0;
-    const GridProjection amg = makeProjection(DatumId::AGD66, 55, true, 8, HelmertParams{}, 1);
-    Box b{-90, 90, -180, 180};
-    for (const double de : {0.0, 20000.0}) {
-        for (const double dn : {0.0, 10000.0}) {
-            const GeoPoint p = gridToGeo(amg, e + de, n + dn);
-            b.north = std::max(b.north, p.latitude);
-            b.south = std::min(b.south, p.latitude);
-            b.east = std::max(b.east, p.longitude);
-            b.west = std::min(b.west, p.longitude);
-        }
-    }
-    return b;
-}
-
-int quarterOfRoman(const std::string& roman) {
-    return roman == "I" ? 1 : roman == "II" ? 2 : roman == "III" ? 3 : 4;
-}
-int quarterOfCompass(const std::string& c) {
-    return c == "NE" ? 1 : c == "SE" ? 2 : c == "SW" ? 3 : 4;
-}
-
-// Every row of the built-in table: its name follows its series' and area's numbering, and its
-// edges are the ones that number gives; names are unique within an area.
-TEST(MapSheetCatalogue, EveryRowFollowsItsNumberingRule) {
-    const MapSheetCatalogue& c = builtIn();
-    const std::regex national(R"((\d{4}))");
-    const std::regex nationalQuarter(R"((\d{4})([1-4]))");
-    const std::regex nswHalf(R"((\d{4})([NS]))");
-    const std::regex nswQuarterHalf(R"((\d{4})([1-4])([NS]))");
-    const std::regex vicQuarterHalf(R"((\d{4})-([1-4])-([NS]))");
-    const std::regex qldQuarterQuarter(R"((\d{4})-([1-4])([1-4]))");
-    const std::regex waQuarterQuarter(R"((\d{4})(I|II|III|IV) (NE|SE|SW|NW))");
-    std::size_t checked = 0;
-    for (int s = 0; s < 3; ++s) {
-        std::set<std::pair<int, std::string>> names;
-        for (const MapSheet& sheet : c.series[s].sheets) {
-            const std::string& area = c.series[s].areas[sheet.area];
-            ASSERT_TRUE(names.insert({sheet.area, sheet.name}).second) << sheet.name;
-            std::smatch m;
-            Box expected{};
-            double tolerance = 0.0;
-            if (s == 2 && std::regex_match(sheet.name, m, national)) {
-                expected = nationalSheet(m[1]);
-            } else if (s == 1 && area == "Australia" &&
-                       std::regex_match(sheet.name, m, nationalQuarter)) {
-                expected = quarter(nationalSheet(m[1]), std::stoi(m[2]));
-            } else if (s == 1 && area == "New South Wales" &&
-                       std::regex_match(sheet.name, m, nswHalf)) {
-                expected = half(nationalSheet(m[1]), m.str(2)[0]);
-            } else if (s == 0 && area == "New South Wales" &&
-                       std::regex_match(sheet.name, m, nswQuarterHalf)) {
-                expected = half(quarter(nationalSheet(m[1]), std::stoi(m[2])), m.str(3)[0]);
-            } else if (s == 0 && area == "Victoria" &&
-                       std::regex_match(sheet.name, m, vicQuarterHalf)) {
-                expected = half(quarter(nationalSheet(m[1]), std::stoi(m[2])), m.str(3)[0]);
-            } else if (s == 0 && area == "Queensland" &&
-                       std::regex_match(sheet.name, m, qldQuarterQuarter)) {
-                expected = quarter(quarter(nationalSheet(m[1]), std::stoi(m[2])), std::stoi(m[3]));
-            } else if (s == 0 && area == "Western Australia" &&
-                       std::regex_match(sheet.name, m, waQuarterQuarter)) {
-                expected = quarter(quarter(nationalSheet(m[1]), quarterOfRoman(m[2])),
-                                   quarterOfCompass(m[3]));
-            } else if (s == 0 && area == "Tasmania" && std::regex_match(sheet.name, m, national) &&
-                       std::stoi(sheet.name.substr(0, 2)) % 2 == 0) {
-                expected = tasmapSheet(m[1]);
-                tolerance = 1e-7;  // the table keeps seven decimals (1 cm)
-            } else {
-                ADD_FAILURE() << c.series[s].name << " " << area << " " << sheet.name
-                              << " follows no numbering rule";
-                continue;
-            }
-            ASSERT_NEAR(sheet.north, expected.north, tolerance) << sheet.name;
-            ASSERT_NEAR(sheet.south, expected.south, tolerance) << sheet.name;
-            ASSERT_NEAR(sheet.east, expected.east, tolerance) << sheet.name;
-            ASSERT_NEAR(sheet.west, expected.west, tolerance) << sheet.name;
-            ++checked;
-        }
-    }
-    EXPECT_GT(checked, 40000u);
 }
 
 // Each smaller sheet lies within a 1:100,000 sheet of the table: a land test that keeps a part

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <streambuf>
 
 #include "support/ntv2_writer.h"
 
@@ -108,6 +110,97 @@ TEST(OfficialIndex, LinesReadBackAsTheirRows) {
     EXPECT_EQ(back[1].area, "padded");  // blanks around a field are dropped
 }
 
+// The same byte for ever, as /dev/zero gives zeros: a source no reader may hold whole.
+class EndlessSource : public std::streambuf {
+  public:
+    explicit EndlessSource(char byte) { std::fill(std::begin(block_), std::end(block_), byte); }
+
+  protected:
+    int_type underflow() override {
+        setg(block_, block_, block_ + sizeof block_);
+        return traits_type::to_int_type(block_[0]);
+    }
+
+  private:
+    char block_[4096];
+};
+
+// A line beyond the longest an index may hold ends the reading there, told with its number; the
+// rows before it are kept, and a line of exactly the longest length is still read as a row.
+TEST(OfficialIndex, ALineTooLongEndsTheReadingAtItsNumber) {
+    const std::string good = "1:100000,1446,Australia,-25.5,-26,113,112.5\n";
+    std::string longest = "1:100000,1446,Australia,-25.5,-26,113,112.5";
+    longest += std::string(kMaxOfficialIndexLineLength - longest.size(), ' ');
+    Texts messages;
+    const auto rows = read(
+        good + longest + "\n" + std::string(kMaxOfficialIndexLineLength + 1, 'x') + "\n" + good,
+        messages);
+    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_EQ(messages, (Texts{"mapsheets.csv, line 3: the line is longer than 65536 characters; "
+                               "the rest of the index is not read"}));
+}
+
+// Endless sources end: zeros without a line end stop at the first line, line ends without rows
+// stop after the most lines an index may hold, the line counted exactly.
+TEST(OfficialIndex, AnEndlessSourceEndsWithAMessageNamingTheLine) {
+    struct Case {
+        char byte;
+        const char* message;
+    };
+    const Case cases[] = {
+        {'\0',
+         "zero, line 1: the line is longer than 65536 characters; the rest of the index is not "
+         "read"},
+        {'\n', "zero, line 1000001: the index holds more than 1000000 lines; the rest is not read"},
+    };
+    for (const Case& c : cases) {
+        EndlessSource source(c.byte);
+        std::istream in(&source);
+        Texts messages;
+        const auto rows = readOfficialIndex(
+            in, "zero", [&messages](const std::string& m) { messages.push_back(m); });
+        EXPECT_TRUE(rows.empty());
+        EXPECT_EQ(messages, Texts{c.message});
+    }
+    // An index of exactly the most lines is read whole, its last row too.
+    Texts messages;
+    const auto rows = read(std::string(kMaxOfficialIndexLines - 1, '\n') +
+                               "1:100000,1446,Australia,-25.5,-26,113,112.5\n",
+                           messages);
+    EXPECT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(messages.empty());
+}
+
+// Each edge is written as the shortest text that reads back as the same double, so that a sheet
+// whose edges differ only in their last bits keeps them apart.
+TEST(OfficialIndex, EdgesReadBackAsTheSameDoubles) {
+    const double west = 146.51768650000001;
+    const double east = std::nextafter(west, 200.0);
+    const double south = -41.9115494;
+    const double north = std::nextafter(south, 0.0);
+    const std::vector<MapSheetRecord> rows = {
+        {0, "NARROW", "Tasmania", north, south, east, west},
+        {1, "TENTHS", "Queensland", 0.1 + 0.2, 1e-7, 113.0, -(0.1 + 0.2)},
+    };
+    EXPECT_EQ(officialIndexLine(rows[1]),
+              "\"1:50,000\",TENTHS,Queensland,0.30000000000000004,0.0000001,113,"
+              "-0.30000000000000004");
+    std::string text;
+    for (const MapSheetRecord& r : rows) {
+        text += officialIndexLine(r) + "\n";
+    }
+    Texts messages;
+    const std::vector<MapSheetRecord> back = read(text, messages);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(back.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(back[i].north, rows[i].north);
+        EXPECT_EQ(back[i].south, rows[i].south);
+        EXPECT_EQ(back[i].east, rows[i].east);
+        EXPECT_EQ(back[i].west, rows[i].west);
+    }
+}
+
 TEST(OfficialIndex, LookedForInTheUserFolderThenBesideTheProgram) {
     EXPECT_EQ(officialIndexPaths("/home/u/.config/Fernhollow/", "/opt/korimba/"),
               (Texts{"/home/u/.config/Fernhollow/mapsheets.csv", "/opt/korimba/mapsheets.csv"}));
@@ -172,6 +265,19 @@ TEST_F(CatalogueLoadTest, WithoutAGoodRowTheBuiltInTableIsUsed) {
     EXPECT_TRUE(none.built);
     EXPECT_EQ(none.indexPath, "");
     EXPECT_TRUE(messages.empty());
+}
+
+// An index that never ends (--index /dev/zero) is refused at its first line, and the built-in
+// table is used.
+TEST_F(CatalogueLoadTest, AnEndlessIndexIsRefusedAtItsFirstLine) {
+    const CatalogueLoad l = load({"/dev/zero"});
+    EXPECT_TRUE(l.built);
+    EXPECT_EQ(l.indexPath, "");
+    EXPECT_GT(catalogue.series[2].sheets.size(), 3000u);
+    EXPECT_EQ(messages,
+              (Texts{"/dev/zero, line 1: the line is longer than 65536 characters; the rest of the "
+                     "index is not read",
+                     "/dev/zero holds no usable map sheet; the built-in table is used instead."}));
 }
 
 }  // namespace

@@ -101,5 +101,19 @@ TEST_F(SettingsStartUp, AConversionIsOnDiskBeforeTheNextAction) {
     EXPECT_EQ(writes->take(), 0);
 }
 
+// A hand-edited file may hold any integer as the zone; the start-up takes it as stored (the
+// field check refuses it at the next reading) and must compute with it without overflow.
+TEST_F(SettingsStartUp, AZoneOfAnyIntegerStarts) {
+    for (const char* zone : {"-2147483648", "2147483647"}) {
+        {
+            std::ofstream ini(folder.file("Fernhollow/korimba.conf"), std::ios::trunc);
+            ini << "[Settings]\nInputZone=" << zone << "\nFromDatum=5\n";
+        }
+        start();
+        EXPECT_FALSE(view->ended());
+        exit();
+    }
+}
+
 }  // namespace
 }  // namespace korimba

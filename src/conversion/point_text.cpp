@@ -1,0 +1,377 @@
+#include "conversion/point_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "geodesy/angle_text.h"
+#include "text/number_text.h"
+
+namespace korimba {
+
+namespace {
+
+std::optional<double> finiteOrNone(double value) {
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool keptInNumber(char c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e';
+}
+
+// The number of a file field: the characters a number keeps, then their leading number.
+std::optional<double> fileFieldNumber(std::string_view text) {
+    // The usual field holds nothing but the number: read it in place.
+    std::size_t i = 0;
+    while (i < text.size() && keptInNumber(text[i])) {
+        ++i;
+    }
+    if (i == text.size()) {
+        if (text.size() > kMaxNumberFieldLength) {
+            return std::nullopt;
+        }
+        return finiteOrNone(leadingDecimal(text));
+    }
+    char kept[kMaxNumberFieldLength];
+    std::size_t n = 0;
+    for (const char c : text) {
+        if (keptInNumber(c)) {
+            if (n == kMaxNumberFieldLength) {
+                return std::nullopt;
+            }
+            kept[n++] = c;
+        }
+    }
+    return finiteOrNone(leadingDecimal(std::string_view(kept, n)));
+}
+
+// Whether the characters a number keeps begin with a decimal number: an optional sign, then
+// digits, or a point and a digit.
+bool hasNumberStart(std::string_view text) {
+    std::size_t i = 0;
+    auto next = [&]() {
+        while (i < text.size() && !keptInNumber(text[i])) {
+            ++i;
+        }
+        return i < text.size() ? text[i] : '\0';
+    };
+    char c = next();
+    if (c == '+' || c == '-') {
+        ++i;
+        c = next();
+    }
+    if (c == '.') {
+        ++i;
+        c = next();
+    }
+    return c >= '0' && c <= '9';
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// A leading double quote removed, and then a trailing one, each whether or not the other was.
+std::string_view withoutQuotes(std::string_view text) {
+    if (!text.empty() && text.front() == '"') {
+        text.remove_prefix(1);
+    }
+    if (!text.empty() && text.back() == '"') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// +1 for N and E, -1 for S and W (either case), 0 for any other character.
+int hemisphereSign(char c) {
+    switch (c) {
+        case 'N':
+        case 'n':
+        case 'E':
+        case 'e':
+            return 1;
+        case 'S':
+        case 's':
+        case 'W':
+        case 'w':
+            return -1;
+        default:
+            return 0;
+    }
+}
+
+// A coordinate field without its surrounding blanks and quotes and without its hemisphere
+// letter, with the sign that letter gives (0 without one).
+struct CoordinateText {
+    std::string_view body;
+    int hemisphereSign = 0;
+};
+
+// None when the field cannot be a coordinate whatever its number: no digit, a leading letter
+// that is no hemisphere letter, two hemisphere letters, or a sign with a hemisphere letter.
+std::optional<CoordinateText> coordinateText(std::string_view text) {
+    CoordinateText c;
+    c.body = trimBlanks(withoutQuotes(trimBlanks(text)));
+    if (!c.body.empty() && isAsciiLetter(c.body.front())) {
+        c.hemisphereSign = hemisphereSign(c.body.front());
+        if (c.hemisphereSign == 0) {
+            return std::nullopt;
+        }
+        c.body = trimBlanks(c.body.substr(1));
+        if (!c.body.empty() && isAsciiLetter(c.body.front())) {
+            return std::nullopt;
+        }
+    }
+    if (!c.body.empty() && hemisphereSign(c.body.back()) != 0) {
+        if (c.hemisphereSign != 0) {
+            return std::nullopt;
+        }
+        c.hemisphereSign = hemisphereSign(c.body.back());
+        c.body = trimBlanks(c.body.substr(0, c.body.size() - 1));
+    }
+    if (c.body.find_first_of("0123456789") == std::string_view::npos) {
+        return std::nullopt;
+    }
+    if (c.hemisphereSign != 0 && (c.body.front() == '-' || c.body.front() == '+')) {
+        return std::nullopt;
+    }
+    return c;
+}
+
+// The parts of a degrees-minutes(-seconds) text split at spaces, at most three.
+int splitAngleParts(std::string_view text, std::string_view (&parts)[3]) {
+    int count = 0;
+    std::size_t i = 0;
+    while (i < text.size() && count < 3) {
+        while (i < text.size() && text[i] == ' ') {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != ' ') {
+            ++i;
+        }
+        if (i > start) {
+            parts[count++] = text.substr(start, i - start);
+        }
+    }
+    return count;
+}
+
+AngleReading refusedPart(AnglePart part) {
+    AngleReading r;
+    r.refused = part;
+    return r;
+}
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// C's "%.*f" of the binary value. Most values are written from their scaled integer:
+// value * 10^decimals carries at most half a unit in the last place of error, so when it lies
+// clearly away from a rounding midpoint its nearest integer is the correctly rounded digits
+// that "%.*f" prints. Values near a midpoint, large values and more than 15 decimals go the
+// exact way.
+std::size_t writeBinaryFixed(char* buffer, double value, int decimals) {
+    if (decimals >= 0 && decimals <= 15) {
+        const double scaled = std::fabs(value) * kPowersOfTen[decimals];
+        if (scaled < 9.0e15) {
+            const double whole = std::floor(scaled);
+            const double fraction = scaled - whole;
+            const double margin = scaled * 4.5e-16 + 1e-300;
+            if (std::fabs(fraction - 0.5) > margin) {
+                auto digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+                // The digits right to left, the point among them, then the sign.
+                char digitsText[40];
+                char* end = digitsText + sizeof digitsText;
+                char* p = end;
+                for (int k = 0; k < decimals; ++k) {
+                    *--p = static_cast<char>('0' + digits % 10);
+                    digits /= 10;
+                }
+                if (decimals > 0) {
+                    *--p = '.';
+                }
+                do {
+                    *--p = static_cast<char>('0' + digits % 10);
+                    digits /= 10;
+                } while (digits != 0);
+                if (std::signbit(value)) {
+                    *--p = '-';
+                }
+                const std::size_t length = static_cast<std::size_t>(end - p);
+                std::copy(p, end, buffer);
+                return length;
+            }
+        }
+    }
+    const auto r = std::to_chars(buffer, buffer + kNumberTextCapacity, value,
+                                 std::chars_format::fixed, decimals);
+    return r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - buffer) : 0;
+}
+
+std::size_t copyText(char* buffer, const std::string& text) {
+    const std::size_t n = std::min(text.size(), kNumberTextCapacity);
+    std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), buffer);
+    return n;
+}
+
+}  // namespace
+
+std::optional<double> readNumber(std::string_view text, NumberLeniency leniency) {
+    switch (leniency) {
+        case NumberLeniency::StrictField: {
+            double value = 0.0;
+            if (!parseDecimal(std::string(text), value)) {
+                return std::nullopt;
+            }
+            return value;
+        }
+        case NumberLeniency::PasteToken:
+            return finiteOrNone(leadingDecimal(text));
+        case NumberLeniency::FileField:
+            break;
+    }
+    return fileFieldNumber(text);
+}
+
+std::optional<int> readInteger(std::string_view text, NumberLeniency leniency) {
+    if (leniency == NumberLeniency::StrictField) {
+        int value = 0;
+        if (!parseInteger(std::string(text), value)) {
+            return std::nullopt;
+        }
+        return value;
+    }
+    return leadingInt(std::string(text));
+}
+
+bool isDegreesText(std::string_view text) {
+    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    if (i == text.size() || text.size() - i > 3) {
+        return false;
+    }
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+AngleReading readAngle(const AngleTexts& parts, CoordType form, NumberLeniency leniency) {
+    const bool dms = form == CoordType::DegMinSec;
+    const bool strict = leniency == NumberLeniency::StrictField;
+    if (leniency == NumberLeniency::FileField) {
+        const std::string_view each[] = {parts.degrees, parts.minutes, parts.seconds};
+        const AnglePart names[] = {AnglePart::Degrees, AnglePart::Minutes, AnglePart::Seconds};
+        for (int k = 0; k < 3; ++k) {
+            if (!each[k].empty() && !hasNumberStart(each[k])) {
+                return refusedPart(names[k]);
+            }
+        }
+    }
+    if (strict && !isDegreesText(parts.degrees)) {
+        return refusedPart(AnglePart::Degrees);
+    }
+    // Minutes and seconds of the lenient forms: as the C library reads them, 0 when missing.
+    auto lenient = [](std::string_view text) -> std::optional<double> {
+        if (text.empty()) {
+            return 0.0;
+        }
+        return finiteOrNone(leadingDecimal(text));
+    };
+    const std::string degrees(parts.degrees.empty() ? std::string_view("0") : parts.degrees);
+    double value = 0.0;
+    if (dms) {
+        int minutes = 0;
+        if (strict) {
+            const std::optional<int> m = readInteger(parts.minutes, leniency);
+            if (!m || *m < 0 || *m > 59) {
+                return refusedPart(AnglePart::Minutes);
+            }
+            minutes = *m;
+        } else if (!parts.minutes.empty()) {
+            minutes = leadingInt(std::string(parts.minutes));
+        }
+        const std::optional<double> seconds =
+            strict ? readNumber(parts.seconds, leniency) : lenient(parts.seconds);
+        if (!seconds || (strict && (*seconds < 0.0 || *seconds > 60.0))) {
+            return refusedPart(AnglePart::Seconds);
+        }
+        value = dmsToDegrees(degrees, minutes, *seconds);
+    } else {
+        const std::optional<double> minutes =
+            strict ? readNumber(parts.minutes, leniency) : lenient(parts.minutes);
+        if (!minutes || (strict && (*minutes < 0.0 || *minutes > 60.0))) {
+            return refusedPart(AnglePart::Minutes);
+        }
+        value = dmToDegrees(degrees, *minutes);
+    }
+    AngleReading r;
+    r.degrees = finiteOrNone(value);
+    return r;
+}
+
+std::optional<double> readFileCoordinate(std::string_view text, CoordType inputType) {
+    const std::optional<CoordinateText> coordinate = coordinateText(text);
+    if (!coordinate) {
+        return std::nullopt;
+    }
+    std::optional<double> value;
+    if (inputType != CoordType::DegMinSec && inputType != CoordType::DegMin) {
+        if (!hasNumberStart(coordinate->body)) {
+            return std::nullopt;
+        }
+        value = fileFieldNumber(coordinate->body);
+    } else {
+        std::string_view parts[3];
+        splitAngleParts(coordinate->body, parts);
+        value = readAngle({parts[0], parts[1], parts[2]}, inputType, NumberLeniency::FileField)
+                    .degrees;
+    }
+    if (!value) {
+        return std::nullopt;
+    }
+    return coordinate->hemisphereSign < 0 ? -*value : *value;
+}
+
+std::size_t writeNumberText(char* buffer, double value, int decimals, TextRounding rounding) {
+    switch (rounding) {
+        case TextRounding::WindowG15: {
+            const double v = decimals == kAsItStands ? value : roundDecimals(value, decimals);
+            return copyText(buffer, formatG15(v == 0.0 ? 0.0 : v));
+        }
+        case TextRounding::WindowFixed: {
+            const double v = roundDecimals(value, decimals);
+            return copyText(buffer, formatFixed(v == 0.0 ? 0.0 : v, decimals));
+        }
+        case TextRounding::BinaryFixed:
+            break;
+    }
+    return writeBinaryFixed(buffer, value, decimals);
+}
+
+std::string numberText(double value, int decimals, TextRounding rounding) {
+    char buffer[kNumberTextCapacity];
+    return std::string(buffer, writeNumberText(buffer, value, decimals, rounding));
+}
+
+}  // namespace korimba
