@@ -154,7 +154,7 @@ BENCHMARK(BM_FileFormulasOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 // AUSGeoid2020-like grid, loaded whole once per file.
 void BM_FileHeightField(benchmark::State& state) {
     workspace().geoid();
-    GeoidGrids geoid(workspace().folder(), nullptr);
+    GeoidGrids geoid(GridFolders{workspace().folder()}, nullptr);
     FileConversion c;
     c.settings.inputDatum = DatumId::GDA2020;
     c.settings.outputDatum = DatumId::GDA2020;
@@ -170,7 +170,7 @@ BENCHMARK(BM_FileHeightField)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 // point by point (arg 0).
 void BM_FileAgd66GridShift(benchmark::State& state) {
     workspace().shiftGrid();
-    ProjGridShifter proj(workspace().folder());
+    ProjGridShifter proj(GridFolders{workspace().folder()});
     OnePointShifter onePoint(proj);
     FileConversion c;
     c.settings.inputDatum = DatumId::AGD66;

@@ -33,7 +33,7 @@ struct Positions {
 // One height conversion of the main window: GDA94 ellipsoidal to GDA2020 AHD, the grid opened
 // for the lookup and released after it (keepLoaded false, reload true).
 void BM_MainWindowHeightCorrection(benchmark::State& state) {
-    GeoidGrids grids(folder, nullptr);
+    GeoidGrids grids(GridFolders{folder}, nullptr);
     const HeightSettings settings{true, false};
     Positions positions;
     for (auto _ : state) {
@@ -47,7 +47,7 @@ BENCHMARK(BM_MainWindowHeightCorrection)->Unit(benchmark::kMillisecond);
 
 // One lookup on a grid kept in memory (keepLoaded true, loaded once before the loop).
 void BM_KeptGridLookup(benchmark::State& state) {
-    GeoidGrids grids(folder, nullptr);
+    GeoidGrids grids(GridFolders{folder}, nullptr);
     double n = 0.0;
     grids.geoidSeparation2020(true, true, false, -30.0, 140.0, n);
     Positions positions;
@@ -61,7 +61,7 @@ BENCHMARK(BM_KeptGridLookup);
 
 // One lookup on a kept grid that reads its nodes from the file on demand.
 void BM_KeptOnDemandLookup(benchmark::State& state) {
-    GeoidGrids grids(folder, nullptr);
+    GeoidGrids grids(GridFolders{folder}, nullptr);
     grids.setOnDemandLookupLimit(std::numeric_limits<long>::max());
     double n = 0.0;
     grids.geoidSeparation2020(true, true, false, -30.0, 140.0, n);
@@ -77,9 +77,8 @@ BENCHMARK(BM_KeptOnDemandLookup);
 // Reading the whole file into memory, as a kept grid does once.
 void BM_WholeLoad(benchmark::State& state) {
     for (auto _ : state) {
-        int error = 0;
-        NTv2GridPtr grid = loadNTv2Grid(folder + kAusGeoid2020File, false, error);
-        benchmark::DoNotOptimize(grid.get());
+        Outcome<NTv2GridPtr> grid = loadNTv2Grid(folder + kAusGeoid2020File);
+        benchmark::DoNotOptimize(grid ? grid->get() : nullptr);
     }
 }
 BENCHMARK(BM_WholeLoad)->Unit(benchmark::kMillisecond);

@@ -54,13 +54,12 @@ const std::string& fileOf(int count) {
 void BM_LoadManySubGrids(benchmark::State& state) {
     const std::string& path = fileOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        int error = 0;
-        NTv2GridPtr grid = loadNTv2Grid(path, false, error);
-        if (error != kNTv2Ok) {
-            state.SkipWithError(ntv2ErrorText(error).c_str());
+        Outcome<NTv2GridPtr> grid = loadNTv2Grid(path);
+        if (!grid) {
+            state.SkipWithError(grid.fault().message.c_str());
             break;
         }
-        benchmark::DoNotOptimize(grid.get());
+        benchmark::DoNotOptimize(grid->get());
     }
 }
 BENCHMARK(BM_LoadManySubGrids)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -16,14 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream words(optionLine);
     for (std::string w; words >> w;)
         args.push_back(w);
-    std::string error;
-    const auto options = korimba::cli::parseOptions(args, error);
+    const auto options = korimba::cli::parseOptions(args);
     if (!options || options->gridShift) {
         return 0;  // grid shifts need files beside the program; the lines are what is fuzzed
     }
     korimba::cli::LineConverter converter(*options, "/nonexistent/", nullptr, 2026.5);
     std::string line;
     std::string out;
+    std::string error;
     for (int n = 0; n < 64 && std::getline(in, line); ++n) {
         converter.convertLine(line, out, error);
     }

@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (const char* name : {kAgd66GridFile, kAgd84GridFile, kGda2020GridFile}) {
         writeBytes(folder + "/" + name, ntv2Bytes(grid));
     }
-    shifter = std::make_unique<ProjGridShifter>(folder + "/");
+    shifter = std::make_unique<ProjGridShifter>(GridFolders{folder + "/"});
     return 0;
 }
 

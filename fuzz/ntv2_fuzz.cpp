@@ -55,10 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             korimba::NTv2LoadOptions options;
             options.readAllNodes = all;
             options.keepHeaders = !all;
-            int error = 0;
-            const korimba::NTv2GridPtr grid = korimba::loadNTv2Grid(path, options, error);
-            if (grid) {
-                lookups(*grid);
+            // A grid whose load failed is looked up too: it must answer nothing, safely.
+            const korimba::NTv2Reading reading = korimba::readNTv2Grid(path, options);
+            if (reading.grid) {
+                lookups(*reading.grid);
             }
         }
     }

@@ -26,7 +26,11 @@ bool sameBits(double a, double b) {
 
 std::vector<MapSheetRecord> readText(const std::string& text, std::vector<std::string>& told) {
     std::istringstream in(text);
-    return readOfficialIndex(in, "fuzz", [&told](const std::string& m) { told.push_back(m); });
+    OfficialIndexReading reading = readOfficialIndex(in, "fuzz");
+    for (const Fault& fault : reading.faults) {
+        told.push_back(fault.message);
+    }
+    return std::move(reading.rows);
 }
 
 // At most this many sheets are looked up per input, so that a run stays quick.
@@ -101,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lookup.zone = zone;
             lookup.positionZone = zone;
             describeCurrentSheet(lookup);
-            const GridPoint middle = geoToGrid(lookup.projection, middleLongitude, middleLatitude);
+            const GridPoint middle = geoToGrid(lookup.projection, middleLatitude, middleLongitude);
             // Grid references name positive eastings and northings within the zone.
             if (!std::isfinite(middle.easting) || !std::isfinite(middle.northing) ||
                 middle.easting < 0.0 || middle.northing < 0.0 || middle.easting > 1e9 ||
@@ -120,13 +124,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             describeCurrentSheet(lookup);
             const std::string digits = gridRefText(middle.easting, middle.northing);
             FUZZ_CHECK(digits.size() == 6);
-            const GridRefOutcome outcome = gridRefToEastNorth(lookup, digits);
-            FUZZ_CHECK(outcome != GridRefOutcome::Malformed);
-            if (outcome == GridRefOutcome::Accepted) {
+            const Status read = gridRefToEastNorth(lookup, digits);
+            FUZZ_CHECK(read || read.fault().kind != FaultKind::BadField);
+            if (read) {
                 FUZZ_CHECK(std::isfinite(lookup.easting) && std::isfinite(lookup.northing));
             }
-            if (outcome == GridRefOutcome::Outside) {
-                FUZZ_CHECK(!outsideSheetMessage(lookup.texts).empty());
+            if (!read && read.fault().kind == FaultKind::OutOfRange) {
+                FUZZ_CHECK(!read.fault().message.empty());
             }
             // The input's own first characters as a reference, whatever they hold.
             gridRefToEastNorth(lookup, text.substr(0, 6));

@@ -55,7 +55,7 @@ void fill(MemorySettingsStore& store, const std::string& text) {
 // One run of the program: the start-up, and a conversion when converting is true.
 void run(MemorySettingsStore& store, bool converting) {
     ScriptedPlatform platform;
-    GeoidGrids geoid("/nonexistent/", [](const std::string&) {});
+    GeoidGrids geoid(GridFolders{"/nonexistent/"}, [](const std::string&) {});
     CKorimbaDlg window(platform, store, geoid, nullptr);
     window.setOfficialIndexPaths({});
     window.create();

@@ -8,9 +8,9 @@
 #include <csignal>
 #include <cstdio>
 #include <new>
+#include <utility>
 
-#include "grids/geoid.h"
-#include "grids/proj_grid_shift.h"
+#include "conversion/session.h"
 #include "main_window/korimba_dlg.h"
 #include "platform/program_folder.h"
 #include "platform/qt/qsettings_store.h"
@@ -36,14 +36,19 @@ int runWindow(int argc, char** argv) {
                                 ". The choices made now will not be kept for the next start.",
                             "Korimba", korimba::MessageButtons::Ok, korimba::MessageIcon::Warning);
     });
-    // Grid and geoid files beside the program, then in the user's and the system's data folders.
-    const std::vector<std::string> folders = korimba::gridFileFolders(korimba::programFolder());
-    korimba::GeoidGrids geoid(folders, [&platform](const std::string& text) {
+    // Grid and geoid files beside the program, then in the user's and the system's data folders,
+    // for the life of the window. A geoid file that is missing or damaged is told at each
+    // conversion that needs it; a grid shift that cannot be made falls back to the formulas
+    // silently (the route tooltip says which file was wanted).
+    korimba::SessionSetup files;
+    files.folders = korimba::gridFileFolders(korimba::programFolder());
+    files.gridShifts = true;
+    files.telling = korimba::Telling::EachTime;
+    korimba::Session session(std::move(files), [&platform](const std::string& text) {
         platform.messageBox(text, "Korimba", korimba::MessageButtons::Ok,
                             korimba::MessageIcon::Warning);
     });
-    korimba::ProjGridShifter gridShifter(folders);
-    korimba::CKorimbaDlg window(platform, settings, geoid, &gridShifter);
+    korimba::CKorimbaDlg window(platform, settings, session.geoid(), session.shifter());
 
     std::unique_ptr<QSocketNotifier> notifier;
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalSockets) == 0) {

@@ -10,9 +10,9 @@
 #include "geodesy/itrf.h"
 #include "geodesy/utm.h"
 #include "grids/grid_folders.h"
-#include "grids/ntv2/ntv2.h"
-#include "grids/proj_grid_shift.h"
+#include "text/ascii_case.h"
 #include "text/number_text.h"
+#include "text/tokens.h"
 
 namespace korimba::cli {
 
@@ -21,10 +21,7 @@ namespace {
 std::optional<DatumId> datumByName(const std::string& name) {
     for (int code = 0; code < kDatumCount; ++code) {
         const char* known = datumName(code);
-        if (name.size() == std::strlen(known) &&
-            std::equal(name.begin(), name.end(), known, [](char a, char b) {
-                return std::toupper(static_cast<unsigned char>(a)) == b;
-            })) {
+        if (equalIgnoringAsciiCase(name, known)) {
             return static_cast<DatumId>(code);
         }
     }
@@ -61,68 +58,13 @@ std::optional<HeightType> heightByName(const std::string& name) {
     return std::nullopt;
 }
 
-std::vector<std::string> splitOn(const std::string& text, const char* separators) {
-    std::vector<std::string> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        // strchr finds the terminator too: a NUL byte is never a separator.
-        auto separator = [&](char c) { return c != '\0' && std::strchr(separators, c) != nullptr; };
-        while (i < text.size() && separator(text[i])) {
-            ++i;
-        }
-        const std::size_t start = i;
-        while (i < text.size() && !separator(text[i])) {
-            ++i;
-        }
-        if (i > start) {
-            out.push_back(text.substr(start, i - start));
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> splitCommas(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', start);
-        out.push_back(
-            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) {
-            return out;
-        }
-        start = comma + 1;
-    }
-}
-
-// The NTv2 grid files that --grid-shift uses between two datums: those of the grid legs of its
-// plan inside the Australian region (elsewhere the route has no others), the AGD grid first.
-std::vector<std::string> gridFilesOf(DatumId from, DatumId to) {
-    RouteOptions withGrids;
-    withGrids.allowGridShift = true;
-    const RoutePlan plan = planRoute(from, to, withGrids, RouteRegion{});
-    auto uses = [&](ShiftGrid grid) {
-        for (const Route* route : {&plan.grids, &plan.legs}) {
-            for (int i = 0; i < route->count; ++i) {
-                const RouteStep& step = route->steps[i];
-                if (step.method == RouteMethod::GridShift && step.grid == grid) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    };
-    std::vector<std::string> files;
-    for (ShiftGrid grid : {ShiftGrid::Agd66, ShiftGrid::Agd84, ShiftGrid::Gda2020}) {
-        if (uses(grid)) {
-            files.push_back(shiftGridFile(grid));
-        }
-    }
-    return files;
-}
-
 void appendFixed(std::string& out, double value, int decimals) {
     out += numberText(value, decimals, TextRounding::BinaryFixed);
+}
+
+// A refused option: its name and the message that names it.
+Fault optionFault(const std::string& option, const std::string& message) {
+    return Fault{FaultKind::BadOption, option, message};
 }
 
 }  // namespace
@@ -188,7 +130,7 @@ std::string usage() {
            "read or written, or a line was longer than 64 MB.\n";
 }
 
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+Outcome<Options> parseOptions(const std::vector<std::string>& args) {
     Options o;
     bool haveFrom = false;
     bool haveTo = false;
@@ -201,15 +143,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
             if (i + 1 >= args.size()) {
-                error = "option " + a + " needs a value";
                 return false;
             }
             v = args[++i];
             return true;
         };
+        auto noValue = [&] { return optionFault(a, "option " + a + " needs a value"); };
         auto bad = [&](const std::string& v) {
-            error = "invalid value for " + a + ": " + v;
-            return std::nullopt;
+            return optionFault(a, "invalid value for " + a + ": " + v);
         };
         auto fileOption = [&] {
             if (fileOnly.empty())
@@ -222,7 +163,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         std::string v;
         if (a == "--file" || a == "--output") {
             if (!value(v))
-                return std::nullopt;
+                return noValue();
             if (v.empty())
                 return bad(v);
             (a == "--file" ? f.input : f.output) = v;
@@ -232,14 +173,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 fileOption();
         } else if (a == "--delimiter") {
             if (!value(v))
-                return std::nullopt;
+                return noValue();
             f.delimiter = delimiterByName(v);
             if (!f.delimiter)
                 return bad(v);
             fileOption();
         } else if (a == "--header-lines" || a == "--height-decimals") {
             if (!value(v))
-                return std::nullopt;
+                return noValue();
             int n = 0;
             const int most = a == "--header-lines" ? 1000 : 15;
             if (!parseInteger(v, n) || n < 0 || n > most)
@@ -251,8 +192,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             fileOption();
         } else if (a == "--fields") {
             if (!value(v))
-                return std::nullopt;
-            const std::vector<std::string> parts = splitCommas(v);
+                return noValue();
+            const std::vector<std::string> parts = splitAt(v, ',');
             int first = 0;
             int second = 0;
             if (parts.size() != 2 || !fieldNumber(parts[0], first) ||
@@ -263,7 +204,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--height-field" || a == "--name-field" || a == "--description-field" ||
                    a == "--altitude-field") {
             if (!value(v))
-                return std::nullopt;
+                return noValue();
             int n = 0;
             if (!fieldNumber(v, n))
                 return bad(v);
@@ -301,7 +242,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.ausGeoid98 = true;
         } else if (a == "--from" || a == "--to") {
             if (!value(v))
-                return std::nullopt;
+                return noValue();
             const auto d = datumByName(v);
             if (!d)
                 return bad(v);
@@ -309,7 +250,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             (a == "--from" ? haveFrom : haveTo) = true;
         } else if (a == "--in" || a == "--out") {
             if (!value(v))
-                return std::nullopt;
+                return noValue();
             const auto t = typeByName(v);
             if (!t)
                 return bad(v);
@@ -317,7 +258,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--zone" || a == "--isg-subzone" || a == "--ang-zone" ||
                    a == "--decimals") {
             if (!value(v))
-                return std::nullopt;
+                return noValue();
             int n = 0;
             if (!parseInteger(v, n))
                 return bad(v);
@@ -340,15 +281,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (a == "--epoch") {
             if (!value(v))
-                return std::nullopt;
+                return noValue();
             double e = 0.0;
             if (!parseDecimal(v, e) || e < kEarliestEpoch || e > kLatestEpoch)
                 return bad(v + " (an epoch is a year from 1900 to 2200)");
             o.epoch = e;
         } else if (a == "--ang-params") {
             if (!value(v))
-                return std::nullopt;
-            const std::vector<std::string> parts = splitCommas(v);
+                return noValue();
+            const std::vector<std::string> parts = splitAt(v, ',');
             double p[7];
             if (parts.size() != 7)
                 return bad(v);
@@ -359,58 +300,67 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.angParams = {p[0], p[1], p[2], p[3], p[4], p[5], p[6]};
         } else if (a == "--height-in" || a == "--height-out") {
             if (!value(v))
-                return std::nullopt;
+                return noValue();
             const auto h = heightByName(v);
             if (!h)
                 return bad(v);
             (a == "--height-in" ? o.heightIn : o.heightOut) = *h;
             (a == "--height-in" ? haveHeightIn : haveHeightOut) = true;
         } else {
-            error = "unknown option " + a;
-            return std::nullopt;
+            return optionFault(a, "unknown option " + a);
         }
     }
     if (o.help || o.version) {
         return o;
     }
     if (!haveFrom || !haveTo) {
-        error = haveFrom ? "option --to is required" : "option --from is required";
-        return std::nullopt;
+        return haveFrom ? optionFault("--to", "option --to is required")
+                        : optionFault("--from", "option --from is required");
     }
     if (haveHeightIn != haveHeightOut) {
-        error = haveHeightIn ? "option --height-in needs --height-out"
-                             : "option --height-out needs --height-in";
-        return std::nullopt;
+        return haveHeightIn ? optionFault("--height-in", "option --height-in needs --height-out")
+                            : optionFault("--height-out", "option --height-out needs --height-in");
     }
     o.heights = haveHeightIn;
     if (o.projPipeline && (o.autoZone || haveFile)) {
-        error = o.autoZone ? "option --proj-pipeline does not work with --auto-zone: a pipeline "
-                             "has one zone, the one of --zone"
-                           : "option --proj-pipeline does not work with --file: it prints the "
-                             "pipeline instead of converting";
-        return std::nullopt;
+        return optionFault("--proj-pipeline",
+                           o.autoZone ? "option --proj-pipeline does not work with --auto-zone: a "
+                                        "pipeline has one zone, the one of --zone"
+                                      : "option --proj-pipeline does not work with --file: it "
+                                        "prints the pipeline instead of converting");
     }
     if (!haveFile) {
         if (!fileOnly.empty()) {
-            error = "option " + fileOnly + " needs --file";
-            return std::nullopt;
+            return optionFault(fileOnly, "option " + fileOnly + " needs --file");
         }
         return o;
     }
     if (f.output.empty()) {
-        error = "option --file needs --output";
-        return std::nullopt;
+        return optionFault("--file", "option --file needs --output");
     }
     if (o.autoZone) {
-        error = "option --auto-zone works on standard input only, not with --file";
-        return std::nullopt;
+        return optionFault("--auto-zone",
+                           "option --auto-zone works on standard input only, not with --file");
     }
     if (o.heights && !f.heightField) {
-        error = "options --height-in and --height-out need --height-field with --file";
-        return std::nullopt;
+        return optionFault("--height-field",
+                           "options --height-in and --height-out need --height-field with --file");
     }
     o.file = f;
     return o;
+}
+
+std::unique_ptr<Session> openSession(const Options& options, const GridFolders& folders,
+                                     MessageSink messages) {
+    SessionSetup setup;
+    setup.folders = folders;
+    setup.gridShifts = options.gridShift;
+    setup.onDemandGeoidLookups = kOnDemandGeoidLookups;
+    setup.telling = Telling::OncePerRun;
+    auto session = std::make_unique<Session>(std::move(setup), std::move(messages));
+    // A grid shift that cannot be made falls back to the formulas: say so before converting.
+    session->checkGridFiles(options.from, options.to);
+    return session;
 }
 
 LineConverter::LineConverter(const Options& options, const std::string& programFolder,
@@ -419,35 +369,21 @@ LineConverter::LineConverter(const Options& options, const std::string& programF
 
 LineConverter::LineConverter(const Options& options, const GridFolders& folders,
                              MessageSink messages, double todayEpoch)
+    : LineConverter(options, openSession(options, folders, std::move(messages)), todayEpoch) {}
+
+LineConverter::LineConverter(const Options& options, std::unique_ptr<Session> session,
+                             double todayEpoch)
+    : ownSession_(std::move(session)),
+      options_(options),
+      settings_(conversionSettingsOf(options_, todayEpoch)),
+      session_(*ownSession_),
+      pipeline_(session_.shifter(), &session_.geoid(), GeoidUse::KeptForRun) {}
+
+LineConverter::LineConverter(const Options& options, Session& session, double todayEpoch)
     : options_(options),
-      geoid_(folders, messages),
-      pipeline_(nullptr, &geoid_, GeoidUse::KeptForRun) {
-    geoid_.setOnDemandLookupLimit(kOnDemandGeoidLookups);
-    if (options_.gridShift) {
-        shifter_ = std::make_unique<ProjGridShifter>(folders);
-        // A grid shift that cannot be made falls back to the formulas: say so, once a file.
-        for (const std::string& name : gridFilesOf(options_.from, options_.to)) {
-            const std::string path = findGridFile(folders, name);
-            std::string reason;
-            if (!gridFileExists(folders, name)) {
-                reason = " does not exist";
-            } else {
-                int code = 0;
-                NTv2LoadOptions headersOnly;
-                headersOnly.readAllNodes = false;
-                NTv2GridPtr grid = loadNTv2Grid(path, headersOnly, code);
-                if (code != 0)
-                    reason = ": " + ntv2ErrorText(code);
-                freeNTv2Grid(grid);
-            }
-            if (!reason.empty() && messages) {
-                messages(path + reason + "; converting by the formulas instead of the grid shift");
-            }
-        }
-    }
-    pipeline_ = ConversionPipeline(shifter_.get(), &geoid_, GeoidUse::KeptForRun);
-    settings_ = conversionSettingsOf(options_, todayEpoch);
-}
+      settings_(conversionSettingsOf(options_, todayEpoch)),
+      session_(session),
+      pipeline_(session_.shifter(), &session_.geoid(), GeoidUse::KeptForRun) {}
 
 ConversionSettings conversionSettingsOf(const Options& options, double todayEpoch) {
     ConversionSettings c;
@@ -469,29 +405,14 @@ ConversionSettings conversionSettingsOf(const Options& options, double todayEpoc
 }
 
 ProjPipeline projPipelineOf(const Options& options, const GridFolders& folders, double todayEpoch) {
-    const ConversionSettings settings = conversionSettingsOf(options, todayEpoch);
-    auto inFolder = [&](const std::string& folder) {
-        return projPipelineFor(settings, options.in, options.out, folder);
-    };
-    // Only a grid file can be missing in one folder and present in another: the first folder
-    // that gives a pipeline holds every grid file of the route.
-    for (const std::string& folder : folders) {
-        ProjPipeline p = inFolder(folder);
-        if (p.ok()) {
-            return p;
-        }
-    }
-    return inFolder(folders.empty() ? std::string() : folders.front());
-}
-
-LineConverter::~LineConverter() {
-    geoid_.releaseGeoidGrids();
+    return projPipelineFor(conversionSettingsOf(options, todayEpoch), options.in, options.out,
+                           folders);
 }
 
 bool LineConverter::parse(const std::string& line, Input& input, std::string& error) const {
     const std::size_t values = options_.heights ? 3 : 2;
     if (!isGeographic(options_.in) || options_.in == CoordType::DecimalDegrees) {
-        const std::vector<std::string> t = splitOn(line, " \t,");
+        const std::vector<std::string> t = splitRuns(line, " \t,");
         if (t.size() != values) {
             error =
                 "expected " + std::to_string(values) + " values, found " + std::to_string(t.size());
@@ -528,10 +449,10 @@ bool LineConverter::parse(const std::string& line, Input& input, std::string& er
     // Degrees-minutes(-seconds): latitude and longitude separated by a comma, parts by blanks.
     const bool dms = options_.in == CoordType::DegMinSec;
     const std::size_t parts = dms ? 3 : 2;
-    std::vector<std::string> groups = splitCommas(line);
+    std::vector<std::string> groups = splitAt(line, ',');
     std::vector<std::vector<std::string>> fields;
     for (const std::string& g : groups) {
-        fields.push_back(splitOn(g, " \t"));
+        fields.push_back(splitRuns(g, " \t"));
     }
     if (options_.heights && fields.size() == 2 && fields[1].size() == parts + 1) {
         fields.push_back({fields[1].back()});
@@ -684,8 +605,8 @@ bool LineConverter::convertLine(const std::string& line, std::string& out, std::
     const TypedPoint typed = options_.in == CoordType::EastingNorthing
                                  ? TypedPoint::eastingNorthing(input.easting, input.northing)
                                  : TypedPoint::latitudeLongitude(input.latitude, input.longitude);
-    const InputPosition taken =
-        inputPosition(settings, typed, options_.autoZone ? ZoneRule::FollowLongitude : ZoneRule::Fixed);
+    const ZoneRule rule = options_.autoZone ? ZoneRule::FollowLongitude : ZoneRule::Fixed;
+    const InputPosition taken = inputPosition(settings, typed, rule);
     if (!taken.ok()) {
         error = "the easting and northing give no position in the zone";
         failed(out);
@@ -702,7 +623,8 @@ bool LineConverter::convertLine(const std::string& line, std::string& out, std::
         // told once through the sink, a point outside the grid is told for its line.
         out.erase(out.find_last_of(' ') + 1);
         out += '*';
-        if (geoid_.lastFailure().kind == GeoidFailure::NoValue) {
+        if (session_.geoid().lastFailure() &&
+            session_.geoid().lastFailure()->kind == FaultKind::NoValue) {
             error = "no geoid height at this position";
         }
         return false;

@@ -8,8 +8,10 @@
 
 #include "conversion/pipeline.h"
 #include "conversion/proj_pipeline.h"
+#include "conversion/session.h"
 #include "fileconv/delimited.h"
 #include "grids/geoid.h"
+#include "text/outcome.h"
 
 // korimba-convert: options, and the conversion of one input line into one output line.
 
@@ -65,18 +67,18 @@ struct Options {
     bool version = false;
 };
 
-// Parses the arguments (without the program name). On failure returns none and sets error to a
-// one-line message naming the option.
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+// Parses the arguments (without the program name): the options, or a BadOption fault whose
+// subject is the option refused and whose message is one line naming it.
+Outcome<Options> parseOptions(const std::vector<std::string>& args);
 
 std::string usage();
 
 // The pipeline's settings of the options; todayEpoch when they give no epoch.
 ConversionSettings conversionSettingsOf(const Options& options, double todayEpoch);
 
-// The PROJ pipeline of the options' conversion (see conversion/proj_pipeline.h). The grid files
-// are named in the first of the folders that holds every grid file the route needs; when none
-// does, the refusal names the missing file in the first folder.
+// The PROJ pipeline of the options' conversion (see conversion/proj_pipeline.h). Each grid file is
+// named in the first of the folders that holds it, as the conversion reads it; a missing one is
+// named in the first folder.
 ProjPipeline projPipelineOf(const Options& options, const GridFolders& folders, double todayEpoch);
 
 // Input comes as a stream of unknown length: the first lines read only the geoid nodes they
@@ -85,17 +87,24 @@ ProjPipeline projPipelineOf(const Options& options, const GridFolders& folders, 
 // whole, which costs a long input at most about 10 ms more than loading it at the start.
 constexpr long kOnDemandGeoidLookups = 10000;
 
-// Converts lines one at a time with fixed options. Grid shifts and geoid files are looked up in
-// the program folder; messages (missing geoid files) go to the sink once per text.
+// The session of a run of korimba-convert, in either mode: grid shifts with --grid-shift, the
+// geoid read on demand for the first kOnDemandGeoidLookups lookups, each warning told once through
+// messages. With --grid-shift, the grid files the conversion needs that are missing or damaged
+// are told at once.
+std::unique_ptr<Session> openSession(const Options& options, const GridFolders& folders,
+                                     MessageSink messages);
+
+// Converts lines one at a time with fixed options, with the grid shifts and the geoid of a
+// session; what goes wrong with their files is told through the session.
 class LineConverter {
   public:
     // todayEpoch is the epoch used when the options give none (the caller reads the clock).
-    // folders: where grid and geoid files are looked for, in order.
+    LineConverter(const Options& options, Session& session, double todayEpoch = 2000.0);
+    // The same with a session of its own (openSession) on the folders, or one folder.
     LineConverter(const Options& options, const GridFolders& folders, MessageSink messages,
                   double todayEpoch = 2000.0);
     LineConverter(const Options& options, const std::string& programFolder, MessageSink messages,
                   double todayEpoch = 2000.0);
-    ~LineConverter();
 
     // Converts one line (without its line end) into out. Blank lines and comments are copied,
     // without a carriage return at the end. Returns false when the line cannot be read (out then
@@ -109,6 +118,8 @@ class LineConverter {
     const std::string& firstRoute() const { return firstRoute_; }
 
   private:
+    LineConverter(const Options& options, std::unique_ptr<Session> session, double todayEpoch);
+
     struct Input {
         double latitude = 0.0;  // geographic input, degrees
         double longitude = 0.0;
@@ -120,10 +131,10 @@ class LineConverter {
     void format(const ConvertedPoint& point, std::string& out) const;
     void failed(std::string& out) const;
 
+    std::unique_ptr<Session> ownSession_;  // when made with folders
     Options options_;
     ConversionSettings settings_;
-    std::unique_ptr<GridShifter> shifter_;
-    GeoidGrids geoid_;
+    Session& session_;
     ConversionPipeline pipeline_;
     std::string firstRoute_;
 };

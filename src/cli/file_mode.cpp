@@ -13,10 +13,9 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
-#include <set>
 
 #include "fileconv/input_guess.h"
-#include "grids/proj_grid_shift.h"
+#include "fileconv/kml_document.h"
 #include "text/number_text.h"
 
 namespace korimba::cli {
@@ -80,11 +79,6 @@ class PendingOutputRemoval {
     std::array<struct sigaction, 3> before_{};
     std::array<bool, 3> installed_{};
 };
-
-bool viewerDatum(DatumId d) {
-    return d == DatumId::GDA94 || d == DatumId::GDA2020 || d == DatumId::NZGD2000 ||
-           d == DatumId::WGS84;
-}
 
 // A value of an invalid line: a field that held no number is said to be so.
 std::string invalidValueText(double value) {
@@ -181,16 +175,14 @@ class CommandLineHost : public FileConversionHost {
 };
 
 // A field number from 1 made a field from 0, when it lies within the first data line.
-bool fieldWithin(const char* option, int number, int fieldCount, FieldChoice& field,
-                 std::string& error) {
+Outcome<FieldChoice> fieldWithin(const char* option, int number, int fieldCount) {
     if (number > fieldCount) {
-        error = std::string("option ") + option + ": field " + std::to_string(number) +
-                " is beyond the " + std::to_string(fieldCount) +
-                (fieldCount == 1 ? " field" : " fields") + " of the first data line";
-        return false;
+        return Fault{FaultKind::BadOption, option,
+                     std::string("option ") + option + ": field " + std::to_string(number) +
+                         " is beyond the " + std::to_string(fieldCount) +
+                         (fieldCount == 1 ? " field" : " fields") + " of the first data line"};
     }
-    field = FieldChoice::number(number - 1);
-    return true;
+    return FieldChoice::number(number - 1);
 }
 
 const char* delimiterName(DelimiterKind kind) {
@@ -248,8 +240,13 @@ int defaultFileDecimals(CoordType outputType) {
     return 9;
 }
 
-std::optional<FileJob> fileJob(const Options& options, double todayEpoch, std::string& error,
-                               int& status) {
+int fileJobExitStatus(const Fault& fault) {
+    return fault.kind == FaultKind::MissingFile || fault.kind == FaultKind::UnreadableFile
+               ? kExitFileFailed
+               : kExitBadOptions;
+}
+
+Outcome<FileJob> fileJob(const Options& options, double todayEpoch) {
     const FileOptions& f = *options.file;
     FileJob job;
     FileConversion& c = job.conversion;
@@ -258,24 +255,26 @@ std::optional<FileJob> fileJob(const Options& options, double todayEpoch, std::s
     c.inputType = options.in;
     c.outputType = options.out;
 
-    status = kExitBadOptions;
-    if (isKmlPath(f.output) && (!isGeographic(options.out) || !viewerDatum(options.to))) {
-        error = "KML output needs --out dms, dm or dd and --to GDA94, GDA2020, NZGD2000 or WGS84";
-        return std::nullopt;
+    if (isKmlPath(f.output) && (!isGeographic(options.out) || !isKmlViewerDatum(options.to))) {
+        return Fault{
+            FaultKind::BadOption, f.output,
+            "KML output needs --out dms, dm or dd and --to GDA94, GDA2020, NZGD2000 or WGS84"};
     }
     job.input = std::make_shared<InputFile>(f.input);
     InputFile& input = *job.input;
     struct stat output {};
     if (input.opened() && ::stat(f.output.c_str(), &output) == 0 &&
         input.status().st_dev == output.st_dev && input.status().st_ino == output.st_ino) {
-        error = "the output " + f.output + " is the input file";
-        return std::nullopt;
+        return Fault{FaultKind::SameFile, f.output,
+                     "the output " + f.output + " is the input file"};
+    }
+    if (!input.opened()) {
+        const Fault& fault = input.opening().fault();
+        return Fault{fault.kind, fault.subject, fault.subject + ": " + fault.message};
     }
     const std::optional<InputPreview> preview = previewInput(input, options.in);
     if (!preview) {
-        status = kExitFileFailed;
-        error = f.input + ": " + kCannotReadInput;
-        return std::nullopt;
+        return Fault{FaultKind::UnreadableFile, f.input, f.input + ": " + kCannotReadInput};
     }
 
     FileConversionSetup& s = job.setup;
@@ -299,9 +298,17 @@ std::optional<FileJob> fileJob(const Options& options, double todayEpoch, std::s
     const CoordinateListChoice guess = guessCoordinateLists(labels, data.numberFields);
     FieldChoice first = FieldChoice::number(guess.first);
     FieldChoice second = FieldChoice::number(guess.second);
-    if (f.fields && (!fieldWithin("--fields", f.fields->first, s.fieldCount, first, error) ||
-                     !fieldWithin("--fields", f.fields->second, s.fieldCount, second, error))) {
-        return std::nullopt;
+    if (f.fields) {
+        const Outcome<FieldChoice> a = fieldWithin("--fields", f.fields->first, s.fieldCount);
+        if (!a) {
+            return a.fault();
+        }
+        const Outcome<FieldChoice> b = fieldWithin("--fields", f.fields->second, s.fieldCount);
+        if (!b) {
+            return b.fault();
+        }
+        first = *a;
+        second = *b;
     }
     const XYFields xy = xyFromLists(options.in, first.field, second.field);
     s.xField = FieldChoice::number(xy.x);
@@ -348,27 +355,19 @@ std::optional<FileJob> fileJob(const Options& options, double todayEpoch, std::s
     FieldChoice* chosen[] = {&s.heightField, &s.nameField, &s.descriptionField, &s.altitudeField};
     for (std::size_t k = 0; k < 4; ++k) {
         const std::optional<int>& n = *optional[k].second;
-        if (n && !fieldWithin(optional[k].first, *n, s.fieldCount, *chosen[k], error)) {
-            return std::nullopt;
+        if (n) {
+            const Outcome<FieldChoice> field = fieldWithin(optional[k].first, *n, s.fieldCount);
+            if (!field) {
+                return field.fault();
+            }
+            *chosen[k] = *field;
         }
     }
-    status = kExitConverted;
     return job;
 }
 
-int runFileJob(const FileJob& job, const Options& options, const GridFolders& folders,
-               std::FILE* err, bool progress) {
-    std::set<std::string> told;
-    GeoidGrids geoid(folders, [&told, err](const std::string& message) {
-        if (told.insert(message).second) {
-            std::fprintf(err, "korimba-convert: %s\n", message.c_str());
-        }
-    });
-    geoid.setOnDemandLookupLimit(kOnDemandGeoidLookups);
-    std::unique_ptr<GridShifter> shifter;
-    if (options.gridShift) {
-        shifter = std::make_unique<ProjGridShifter>(folders);
-    }
+int runFileJob(const FileJob& job, const Options& options, Session& session, std::FILE* err,
+               bool progress) {
     if (options.verbose) {
         for (const std::string& guess : job.guesses) {
             std::fprintf(err, "korimba-convert: guessed %s\n", guess.c_str());
@@ -376,8 +375,9 @@ int runFileJob(const FileJob& job, const Options& options, const GridFolders& fo
     }
     const PendingOutputRemoval removal;
     CommandLineHost host(err, progress, *options.file);
-    const FileConversionOutcome outcome = convertFile(
-        *job.input, job.setup, job.conversion, options.file->output, host, {shifter.get(), &geoid});
+    const FileConversionOutcome outcome =
+        convertFile(*job.input, job.setup, job.conversion, options.file->output, host,
+                    {session.shifter(), &session.geoid()});
     switch (outcome.status) {
         case FileConversionStatus::Completed:
             return outcome.invalidLines > 0 || outcome.heightsKept > 0 ? kExitInvalidLines

@@ -36,15 +36,20 @@ struct FileJob {
 int defaultFileDecimals(CoordType outputType);
 
 // The job for options with a file (options.file set), reading the input's first lines for the
-// guesses. On failure returns none with a one-line message in error and the exit status in
-// status (a bad choice of fields, an unsuitable KML output, an output that is the input, an
-// input that cannot be read).
-std::optional<FileJob> fileJob(const Options& options, double todayEpoch, std::string& error,
-                               int& status);
+// guesses; or its fault, with a one-line message: BadOption for a field beyond the first data
+// line (its subject the option) or an unsuitable KML output (the output), SameFile for an output
+// that is the input (the output), MissingFile or UnreadableFile for an input that is not there or
+// cannot be read (the input).
+Outcome<FileJob> fileJob(const Options& options, double todayEpoch);
+
+// The exit status of a job that could not be set up: kExitFileFailed for an input that is not
+// there or cannot be read, kExitBadOptions otherwise.
+int fileJobExitStatus(const Fault& fault);
 
 // Runs the conversion, telling on err the guesses (with --verbose), what went wrong and, with
 // progress, drawing a one-line bar there. Returns the exit status.
-int runFileJob(const FileJob& job, const Options& options, const GridFolders& folders,
-               std::FILE* err, bool progress);
+// The grid shifts and the geoid are the session's, which tells what goes wrong with their files.
+int runFileJob(const FileJob& job, const Options& options, Session& session, std::FILE* err,
+               bool progress);
 
 }  // namespace korimba::cli

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -23,10 +23,10 @@ namespace {
 int convert(int argc, char** argv) {
     using namespace korimba;
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    const auto options = cli::parseOptions(args, error);
+    const Outcome<cli::Options> options = cli::parseOptions(args);
     if (!options) {
-        std::fprintf(stderr, "korimba-convert: %s\n%s", error.c_str(), cli::usage().c_str());
+        std::fprintf(stderr, "korimba-convert: %s\n%s", options.fault().message.c_str(),
+                     cli::usage().c_str());
         return 2;
     }
     if (options->help) {
@@ -54,26 +54,27 @@ int convert(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
+    // The grid and geoid files of the run, in either mode, each problem with them told once.
+    auto openSession = [&options] {
+        return cli::openSession(*options, gridFileFolders(programFolder()),
+                                [](const std::string& message) {
+                                    std::fprintf(stderr, "korimba-convert: %s\n", message.c_str());
+                                });
+    };
+
     if (options->file) {
-        int status = 0;
-        const std::optional<cli::FileJob> job = cli::fileJob(*options, todayEpoch, error, status);
+        const Outcome<cli::FileJob> job = cli::fileJob(*options, todayEpoch);
         if (!job) {
-            std::fprintf(stderr, "korimba-convert: %s\n", error.c_str());
-            return status;
+            std::fprintf(stderr, "korimba-convert: %s\n", job.fault().message.c_str());
+            return cli::fileJobExitStatus(job.fault());
         }
         const bool progress = options->file->progress.value_or(::isatty(STDERR_FILENO) != 0);
-        return cli::runFileJob(*job, *options, gridFileFolders(programFolder()), stderr, progress);
+        const std::unique_ptr<Session> session = openSession();
+        return cli::runFileJob(*job, *options, *session, stderr, progress);
     }
 
-    std::set<std::string> told;
-    cli::LineConverter converter(
-        *options, gridFileFolders(programFolder()),
-        [&told](const std::string& message) {
-            if (told.insert(message).second) {
-                std::fprintf(stderr, "korimba-convert: %s\n", message.c_str());
-            }
-        },
-        todayEpoch);
+    const std::unique_ptr<Session> session = openSession();
+    cli::LineConverter converter(*options, *session, todayEpoch);
     bool routeTold = !options->verbose;
 
     // Streams line by line: memory stays constant whatever the input size.
@@ -85,6 +86,7 @@ int convert(int argc, char** argv) {
     std::string_view view;
     std::string line;
     std::string out;
+    std::string error;
     int status = 0;
     while (reader.next(view)) {
         const long lineNumber = static_cast<long>(reader.linesRead());
@@ -102,11 +104,11 @@ int convert(int argc, char** argv) {
         out += '\n';
         std::fwrite(out.data(), 1, out.size(), stdout);
     }
-    if (reader.lineTooLong() || reader.failed()) {
+    const Status read = reader.status("standard input");
+    if (!read) {
         std::fflush(stdout);
-        const std::string why =
-            reader.lineTooLong() ? lineTooLongMessage(reader.linesRead() + 1) : kCannotReadInput;
-        std::fprintf(stderr, "korimba-convert: standard input: %s\n", why.c_str());
+        std::fprintf(stderr, "korimba-convert: %s: %s\n", read.fault().subject.c_str(),
+                     read.fault().message.c_str());
         return cli::kExitFileFailed;
     }
     if (std::fflush(stdout) != 0) {

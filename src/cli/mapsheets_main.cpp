@@ -14,7 +14,9 @@
 #include "mapsheets/official_index.h"
 #include "mapsheets/sheet_lookup.h"
 #include "platform/program_folder.h"
+#include "settings/settings.h"
 #include "text/number_text.h"
+#include "text/outcome.h"
 
 namespace {
 
@@ -53,8 +55,10 @@ int usageError(const std::string& text) {
     return kUsageError;
 }
 
-// Options may come anywhere; "-34.5" is a number, not an option.
-bool parseArguments(int argc, char** argv, Arguments& a, std::string& error) {
+// Options may come anywhere; "-34.5" is a number, not an option. A refused option is a
+// BadOption fault naming it.
+Outcome<Arguments> parseArguments(int argc, char** argv) {
+    Arguments a;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         std::optional<std::string>* target = nullptr;
@@ -76,8 +80,7 @@ bool parseArguments(int argc, char** argv, Arguments& a, std::string& error) {
             continue;
         } else if (arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9') &&
                    arg[1] != '.') {
-            error = "unknown option " + arg;
-            return false;
+            return Fault{FaultKind::BadOption, arg, "unknown option " + arg};
         } else if (a.command.empty()) {
             a.command = arg;
             continue;
@@ -86,12 +89,11 @@ bool parseArguments(int argc, char** argv, Arguments& a, std::string& error) {
             continue;
         }
         if (i + 1 >= argc) {
-            error = arg + " needs a value";
-            return false;
+            return Fault{FaultKind::BadOption, arg, arg + " needs a value"};
         }
         *target = argv[++i];
     }
-    return true;
+    return a;
 }
 
 // The series named by --series, every series without it, or -2 for an unknown name.
@@ -160,16 +162,14 @@ int gridref(MapSheetCatalogue& c, const Arguments& a, int wanted) {
                           "; name the area with --area");
     }
 
-    const GridRefReading r =
+    const Outcome<GridRefPosition> r =
         readGridRefOnSheet(std::move(c), wanted, matches[0], *datum, a.positional[0]);
-    if (r.outcome == GridRefOutcome::Accepted) {
-        std::printf("%s %s %d\n", formatG15(r.easting).c_str(), formatG15(r.northing).c_str(),
-                    r.zone);
+    if (r) {
+        std::printf("%s %s %d\n", formatG15(r->easting).c_str(), formatG15(r->northing).c_str(),
+                    r->zone);
         return kFound;
     }
-    if (!r.message.empty()) {
-        std::fprintf(stderr, "korimba-mapsheets: %s\n", r.message.c_str());
-    }
+    std::fprintf(stderr, "korimba-mapsheets: %s\n", r.fault().message.c_str());
     return kNotFound;
 }
 
@@ -178,11 +178,11 @@ int gridref(MapSheetCatalogue& c, const Arguments& a, int wanted) {
 namespace {
 
 int answer(int argc, char** argv) {
-    Arguments a;
-    std::string error;
-    if (!parseArguments(argc, argv, a, error)) {
-        return usageError(error);
+    const Outcome<Arguments> parsed = parseArguments(argc, argv);
+    if (!parsed) {
+        return usageError(parsed.fault().message);
     }
+    const Arguments& a = *parsed;
     if (a.help) {
         std::fputs(kUsage, stdout);
         return kFound;
@@ -204,15 +204,16 @@ int answer(int argc, char** argv) {
 
     const std::vector<std::string> paths =
         a.index ? std::vector<std::string>{*a.index}
-                : officialIndexPaths(userSettingsFolder(), programFolder());
+                : officialIndexPaths(userSettingsFolder(kSettingsOrganisation), programFolder());
     std::error_code missing;
     if (a.index && !std::filesystem::exists(*a.index, missing)) {
         return usageError("no index file " + *a.index);
     }
     MapSheetCatalogue catalogue;
-    const CatalogueLoad load = loadMapSheetCatalogue(catalogue, paths, [](const std::string& text) {
-        std::fprintf(stderr, "korimba-mapsheets: %s\n", text.c_str());
-    });
+    const CatalogueLoad load = loadMapSheetCatalogue(catalogue, paths);
+    for (const Fault& fault : load.faults) {
+        std::fprintf(stderr, "korimba-mapsheets: %s\n", fault.message.c_str());
+    }
     if (!load.built) {
         std::fprintf(stderr, "korimba-mapsheets: out of memory\n");
         return kUsageError;

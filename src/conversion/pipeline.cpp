@@ -83,7 +83,7 @@ ConvertedPoint ConversionPipeline::convert(const ConversionSettings& s, const Ge
     out.regular = t.regular;
     out.route = t.route;
     out.eastNorthDecimals = outputEastNorthDecimals(s, t.gridUsed);
-    out.grid = geoToGrid(projectionOf(s, s.outputDatum), t.point.longitude, t.point.latitude);
+    out.grid = geoToGrid(projectionOf(s, s.outputDatum), t.point.latitude, t.point.longitude);
 
     if (s.heights.enabled && geoid_ != nullptr) {
         const HeightSettings heights{true, s.heights.useAusGeoid98};
@@ -103,9 +103,9 @@ ConvertedPoint ConversionPipeline::convert(const ConversionSettings& s, const Ge
             geoid_->heightCorrection(heights, hold, heightIn, heightOut, s.inputDatum,
                                      s.heights.input, s.outputDatum, s.heights.output);
         out.heightFailed = geoid_->lastLookupFailed();
-        const GeoidFailure kind = geoid_->lastFailure().kind;
-        out.heightFileFailed = out.heightFailed && (kind == GeoidFailure::FileMissing ||
-                                                    kind == GeoidFailure::FileDamaged);
+        const GeoidFailureReport& failure = geoid_->lastFailure();
+        out.heightFileFailed = failure && (failure->kind == FaultKind::MissingFile ||
+                                           failure->kind == FaultKind::DamagedFile);
         firstLookup_ = false;
     }
     out.height = inputHeight + out.heightCorrection;

@@ -6,7 +6,9 @@
 #include <cstdint>
 
 #include "geodesy/angle_text.h"
+#include "text/ascii_case.h"
 #include "text/number_text.h"
+#include "text/tokens.h"
 
 namespace korimba {
 
@@ -85,21 +87,6 @@ std::string_view trimBlanks(std::string_view text) {
     return text;
 }
 
-// A leading double quote removed, and then a trailing one, each whether or not the other was.
-std::string_view withoutQuotes(std::string_view text) {
-    if (!text.empty() && text.front() == '"') {
-        text.remove_prefix(1);
-    }
-    if (!text.empty() && text.back() == '"') {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-bool isAsciiLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 // +1 for N and E, -1 for S and W (either case), 0 for any other character.
 int hemisphereSign(char c) {
     switch (c) {
@@ -129,7 +116,7 @@ struct CoordinateText {
 // that is no hemisphere letter, two hemisphere letters, or a sign with a hemisphere letter.
 std::optional<CoordinateText> coordinateText(std::string_view text) {
     CoordinateText c;
-    c.body = trimBlanks(withoutQuotes(trimBlanks(text)));
+    c.body = trimBlanks(stripQuotes(trimBlanks(text)));
     if (!c.body.empty() && isAsciiLetter(c.body.front())) {
         c.hemisphereSign = hemisphereSign(c.body.front());
         if (c.hemisphereSign == 0) {

@@ -167,6 +167,18 @@ std::string absoluteFolder(const std::string& folder) {
     return text;
 }
 
+// The folders made absolute; no folder is the current one.
+GridFolders absoluteFolders(const GridFolders& folders) {
+    GridFolders out;
+    for (const std::string& folder : folders) {
+        out.push_back(absoluteFolder(folder));
+    }
+    if (out.empty()) {
+        out.push_back(absoluteFolder(std::string()));
+    }
+    return out;
+}
+
 bool isRegularFile(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
@@ -176,8 +188,8 @@ bool isRegularFile(const std::string& path) {
 // grid shift made, or a refusal.
 class LegWriter {
   public:
-    LegWriter(const HelmertParams& angParams, std::string gridFolder)
-        : angParams_(angParams), folder_(std::move(gridFolder)) {}
+    LegWriter(const HelmertParams& angParams, GridFolders gridFolders)
+        : angParams_(angParams), folders_(std::move(gridFolders)) {}
 
     bool write(const Route& route, Steps& steps, std::string& refusal) const {
         for (int i = 0; i < route.count; ++i) {
@@ -235,10 +247,11 @@ class LegWriter {
     }
 
     // A grid shift forward (the AGD datum or GDA94 of the GDA2020 grid to the other) or inverse.
-    // A missing grid file is refused: korimba-convert would convert by the formulas instead,
-    // silently, and a pipeline without the grid must not pass for one with it.
+    // The file is the one the conversion reads, from the first folder that holds it. A missing
+    // grid file is refused (named in the first folder): korimba-convert would convert by the
+    // formulas instead, silently, and a pipeline without the grid must not pass for one with it.
     bool gridStep(const char* file, bool inverse, Steps& steps, std::string& refusal) const {
-        const std::string path = folder_ + file;
+        const std::string path = findGridFile(folders_, file);
         if (!isRegularFile(path)) {
             refusal = "the grid file " + path +
                       " does not exist, so korimba-convert converts by the formulas instead; "
@@ -269,7 +282,7 @@ class LegWriter {
     }
 
     const HelmertParams& angParams_;
-    std::string folder_;
+    GridFolders folders_;
 };
 
 // Why a height conversion has no pipeline, or "" when the conversion leaves heights as they
@@ -300,7 +313,7 @@ bool expressible(CoordType t) {
 }  // namespace
 
 ProjPipeline projPipelineFor(const ConversionSettings& settings, CoordType input, CoordType output,
-                             const std::string& gridFolder) {
+                             const GridFolders& gridFolders) {
     ProjPipeline result;
     if (!expressible(input) || !expressible(output)) {
         result.refusal =
@@ -316,7 +329,7 @@ ProjPipeline projPipelineFor(const ConversionSettings& settings, CoordType input
     const RoutePlan plan = planRoute(settings.inputDatum, settings.outputDatum,
                                      routeOptionsOf(settings), RouteRegion{});
     Steps datum;
-    const LegWriter legs(settings.angParams, absoluteFolder(gridFolder));
+    const LegWriter legs(settings.angParams, absoluteFolders(gridFolders));
     if (!legs.write(plan.grids.count > 0 ? plan.grids : plan.legs, datum, result.refusal)) {
         return result;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "conversion/pipeline.h"
+#include "grids/grid_folders.h"
 
 // The route of a conversion written as one PROJ pipeline ("+proj=pipeline +step ..."), for data
 // converted in GDAL, PDAL, PostGIS or QGIS rather than here. The pipeline reads the columns that
@@ -35,9 +36,9 @@ struct ProjPipeline {
 };
 
 // The pipeline of a conversion with the settings from input to output coordinates (only
-// EastingNorthing and DecimalDegrees). gridFolder is where the NTv2 grid files are looked up
-// (korimba-convert's program folder, ending in "/"); the pipeline names them by absolute path.
+// EastingNorthing and DecimalDegrees). Each NTv2 grid file is taken from the first of the
+// folders that holds it, as the conversion takes it; the pipeline names it by absolute path.
 ProjPipeline projPipelineFor(const ConversionSettings& settings, CoordType input, CoordType output,
-                             const std::string& gridFolder);
+                             const GridFolders& gridFolders);
 
 }  // namespace korimba

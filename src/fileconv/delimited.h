@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geodesy/datums.h"
+#include "text/tokens.h"
 
 // The delimited text files of points that the file conversion reads: lines, fields split by a
 // comma, a pipe or runs of blanks, and double-quoted fields (the numbers and angles of fields are
@@ -44,9 +45,5 @@ int countFields(std::string_view line, DelimiterKind kind);
 // Every field of the line at once, in order (countFields of them): field i is
 // extractField(line, i, kind). The views point into line.
 void splitFields(std::string_view line, DelimiterKind kind, std::vector<std::string_view>& fields);
-
-// The text without a leading double quote, and then without a trailing one: each is removed
-// whether or not the other was there.
-std::string_view stripQuotes(std::string_view text);
 
 }  // namespace korimba

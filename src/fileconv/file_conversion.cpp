@@ -20,6 +20,7 @@
 #include "fileconv/line_reader.h"
 #include "geodesy/angle_text.h"
 #include "geodesy/grid_projection.h"
+#include "text/ascii_case.h"
 #include "text/number_text.h"
 
 namespace korimba {
@@ -101,9 +102,7 @@ std::string_view headerName(std::string_view text, bool isX, const FileConversio
 }
 
 bool kmlOutputSuitable(const FileConversion& c) {
-    const DatumId d = c.settings.outputDatum;
-    return isGeographic(c.outputType) && (d == DatumId::GDA94 || d == DatumId::GDA2020 ||
-                                          d == DatumId::NZGD2000 || d == DatumId::WGS84);
+    return isGeographic(c.outputType) && isKmlViewerDatum(c.settings.outputDatum);
 }
 
 bool sameIdentity(const struct stat& a, const struct stat& b) {
@@ -158,12 +157,12 @@ class Converter {
                 convertLine(line);
             }
         }
-        if (outcome_.status == FileConversionStatus::Completed && reader.lineTooLong()) {
-            outcome_.status = FileConversionStatus::LineTooLong;
-            host_.tellAboutInput(lineTooLongMessage(reader.linesRead() + 1));
-        } else if (outcome_.status == FileConversionStatus::Completed && reader.failed()) {
-            outcome_.status = FileConversionStatus::InputUnreadable;
-            host_.tellAboutInput(kCannotReadInput);
+        const Status read = reader.status(setup_.inputPath);
+        if (outcome_.status == FileConversionStatus::Completed && !read) {
+            outcome_.status = read.fault().kind == FaultKind::LineTooLong
+                                  ? FileConversionStatus::LineTooLong
+                                  : FileConversionStatus::InputUnreadable;
+            host_.tellAboutInput(read.fault().message);
         }
         if (kml_ && out_.ok()) {
             endKmlDocument(stream_);
@@ -550,9 +549,9 @@ std::string invalidCoordinatesMessage(const InvalidCoordinates& found) {
     text += grid ? "easting/northing" : "lat/lon";
     text += " coordinates on line " + std::to_string(found.lineNumber) + ":\n\n\t";
     text += grid ? "Easting = " : "Latitude = ";
-    text += formatFixed(found.first, 6);
+    text += numberText(found.first, 6, TextRounding::BinaryFixed);
     text += grid ? "\n\tNorthing = " : "\n\tLongitude = ";
-    text += formatFixed(found.second, 6);
+    text += numberText(found.second, 6, TextRounding::BinaryFixed);
     text +=
         "\n\nCheck coordinate systems chosen and fields selected.\n\nPress OK to continue anyway "
         "or CANCEL to quit.";
@@ -576,10 +575,6 @@ std::string invalidLinesSummary(const FileConversionOutcome& outcome) {
         text += std::to_string(listed[i]);
     }
     return text + ".";
-}
-
-std::string lineTooLongMessage(std::int64_t lineNumber) {
-    return "line " + std::to_string(lineNumber) + " is longer than " + kMaxLineText;
 }
 
 std::string conversionProgressText(std::uint64_t done, std::uint64_t total) {
@@ -608,13 +603,7 @@ std::string pathExtension(const std::string& path) {
 }
 
 bool isKmlPath(const std::string& path) {
-    std::string extension = pathExtension(path);
-    for (char& c : extension) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return extension == "kml";
+    return equalIgnoringAsciiCase(pathExtension(path), "kml");
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

@@ -103,13 +103,9 @@ constexpr const char* kKmlOutputUnsuitable =
     "coordinate system on the main dialog";
 constexpr const char* kSameFileMessage = "Output file cannot be the same as input file!";
 constexpr const char* kCannotOpenOutput = "Could not open output file!";
-constexpr const char* kCannotReadInput = "Could not read input file!";
 constexpr const char* kCannotWriteOutput = "Could not write output file!";
 constexpr const char* kInputNotAFile =
     "This is a pipe or a device, not a file: only a file on disk can be converted here.";
-
-// "line 12 is longer than 64 MB": why a line was refused.
-std::string lineTooLongMessage(std::int64_t lineNumber);
 
 // Input bytes between two progress reports.
 constexpr std::uint64_t kProgressInterval = 1 << 16;

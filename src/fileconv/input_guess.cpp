@@ -4,29 +4,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 
 #include "conversion/point_text.h"
 #include "fileconv/file_conversion.h"
 #include "fileconv/line_reader.h"
+#include "text/ascii_case.h"
 
 namespace korimba {
 
 namespace {
-
-// Whether the text begins with the word, ignoring case.
-bool beginsWith(const std::string& text, const char* word) {
-    std::size_t i = 0;
-    for (; word[i] != '\0'; ++i) {
-        if (i >= text.size() || std::toupper(static_cast<unsigned char>(text[i])) !=
-                                    static_cast<unsigned char>(word[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // A preview line: at most kPreviewLineBytes of it, cut before a character, and "..." where it
 // was cut.
@@ -162,10 +150,10 @@ CoordinateListChoice guessCoordinateLists(const std::vector<std::string>& labels
     CoordinateListChoice choice;
     choice.second = labels.size() > 1 ? 1 : 0;
     for (std::size_t g = 0; g < labels.size(); ++g) {
-        if (beginsWith(labels[g], "EAST")) {
+        if (startsWithIgnoringAsciiCase(labels[g], "EAST")) {
             choice.first = static_cast<int>(g);
             choice.firstByName = true;
-        } else if (beginsWith(labels[g], "NORTH")) {
+        } else if (startsWithIgnoringAsciiCase(labels[g], "NORTH")) {
             choice.second = static_cast<int>(g);
             choice.secondByName = true;
         }

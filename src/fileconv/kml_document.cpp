@@ -2,19 +2,19 @@
 
 #include <charconv>
 
+#include "conversion/point_text.h"
 #include "fileconv/xml_text.h"
-#include "text/number_text.h"
 
 namespace korimba {
 
 namespace {
 
-// C's "%f" and "%.8f".
+// C's "%f" and "%.8f" of the binary value, as every coordinate the program writes to a file.
 std::string f6(double value) {
-    return formatFixed(value, 6);
+    return numberText(value, 6, TextRounding::BinaryFixed);
 }
 std::string f8(double value) {
-    return formatFixed(value, 8);
+    return numberText(value, 8, TextRounding::BinaryFixed);
 }
 
 // C's "%g": six significant digits, fixed or exponent notation, trailing zeros dropped.

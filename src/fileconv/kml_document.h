@@ -20,6 +20,14 @@ namespace korimba {
 // The namespace name published for KML 2.1; the xmlns of every document's root element.
 constexpr const char* KmlNamespace = "http://earth.google.com/kml/2.1";
 
+// The datums a globe viewer reads KML coordinates on without a shift worth showing: WGS84 and the
+// datums that stand within a metre or two of it (GDA94, GDA2020, NZGD2000). KML output, and the
+// buttons that show a point or a polyline in the viewer, need the output on one of them.
+constexpr bool isKmlViewerDatum(DatumId d) {
+    return d == DatumId::GDA94 || d == DatumId::GDA2020 || d == DatumId::NZGD2000 ||
+           d == DatumId::WGS84;
+}
+
 // The save dialogs' filter, and the names of the files written.
 constexpr const char* kKmlFileFilter = "Google Earth KML files (*.kml)|*.kml||";
 constexpr const char* kSavedPointFileName = "KorimbaPoint.kml";

@@ -27,7 +27,21 @@ constexpr int kTemporaryNameAttempts = 100;
 
 }  // namespace
 
+std::string lineTooLongMessage(std::int64_t lineNumber) {
+    return "line " + std::to_string(lineNumber) + " is longer than " + kMaxLineText;
+}
+
 LineReader::LineReader(int fd, std::size_t maxLineBytes) : fd_(fd), maxLine_(maxLineBytes) {}
+
+Status LineReader::status(const std::string& source) const {
+    if (tooLong_) {
+        return Fault{FaultKind::LineTooLong, source, lineTooLongMessage(lines_ + 1)};
+    }
+    if (failed_) {
+        return Fault{FaultKind::UnreadableFile, source, kCannotReadInput};
+    }
+    return {};
+}
 
 bool LineReader::fill() {
     if (buffer_.empty()) {
@@ -184,6 +198,8 @@ InputFile::InputFile(const std::string& path, InputOpen how) : reader_(-1) {
         owned_ = fd_ >= 0;
     }
     if (fd_ < 0) {
+        opening_ = Fault{errno == ENOENT ? FaultKind::MissingFile : FaultKind::UnreadableFile, path,
+                         kCannotReadInput};
         return;
     }
     bool usable = ::fstat(fd_, &status_) == 0;
@@ -198,6 +214,7 @@ InputFile::InputFile(const std::string& path, InputOpen how) : reader_(-1) {
         }
         fd_ = -1;
         owned_ = false;
+        opening_ = Fault{FaultKind::UnreadableFile, path, kCannotReadInput};
         return;
     }
     reader_ = LineReader(fd_);

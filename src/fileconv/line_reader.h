@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/outcome.h"
+
 // Lines of any length from an open file descriptor, read in large blocks, the input file of a
 // conversion, opened once, and the output file of a conversion, written in large blocks to a
 // temporary file that replaces the output only when the conversion has succeeded. All of them
@@ -20,6 +22,13 @@ namespace korimba {
 // no file of coordinates comes near it.
 constexpr std::size_t kMaxLineBytes = 64000000;
 constexpr const char* kMaxLineText = "64 MB";
+
+// What the user is told of an input that cannot be opened or read, after its path where the
+// front end names it.
+constexpr const char* kCannotReadInput = "Could not read input file!";
+
+// "line 12 is longer than 64 MB": why a line was refused.
+std::string lineTooLongMessage(std::int64_t lineNumber);
 
 class LineReader {
   public:
@@ -42,6 +51,11 @@ class LineReader {
     bool lineTooLong() const { return tooLong_; }
     // The lines returned so far (the number of the last one, from 1).
     std::int64_t linesRead() const { return lines_; }
+    // Why the lines stopped, with source (the input's path, or "standard input") as the subject:
+    // ok while lines come and at the end of the input; after a line longer than the limit a
+    // LineTooLong fault told as lineTooLongMessage of that line; after a read error an
+    // UnreadableFile fault told as kCannotReadInput.
+    Status status(const std::string& source) const;
     // Bytes of the input up to the end of the last line returned.
     std::uint64_t bytesRead() const { return consumed_; }
 
@@ -106,6 +120,10 @@ class InputFile {
     InputFile& operator=(const InputFile&) = delete;
 
     bool opened() const { return fd_ >= 0; }
+    // Ok when opened; otherwise a fault on the path told as kCannotReadInput: MissingFile when
+    // nothing is there, UnreadableFile when it could not be opened, or is no file on disk where
+    // only a file is taken (InputOpen::FilesOnly).
+    const Status& opening() const { return opening_; }
     LineReader& reader() { return reader_; }
     // What fstat says of the open input.
     const struct stat& status() const { return status_; }
@@ -115,6 +133,7 @@ class InputFile {
     int fd_ = -1;
     bool owned_ = false;
     struct stat status_ {};
+    Status opening_;
     LineReader reader_;
 };
 

@@ -31,7 +31,7 @@ double angCentralMeridian(int angZone) {
     return 111.0 + 5.0 * angZone;
 }
 
-GridPoint angForward(int angZone, double longitudeRad, double latitudeRad) {
+GridPoint angForward(int angZone, double latitudeRad, double longitudeRad) {
     const ProjectionEllipsoid e = clarke1858();
     const TmZone zone{e.a, e.e2, 1.0, angCentralMeridian(angZone), 0.0, 0.0};
     const GridPoint metres = tmForward(zone, latitudeRad, longitudeRad);

@@ -28,9 +28,9 @@ constexpr double kAngNorthingOffsetYards = 4915813.467;
 // Central meridian (degrees) of an ANG zone 1..8.
 double angCentralMeridian(int angZone);
 
-// Longitude and latitude (radians) to easting and northing (Clarke's yards) in an ANG zone 1..8,
+// Latitude and longitude (radians) to easting and northing (Clarke's yards) in an ANG zone 1..8,
 // by Redfearn's series on Clarke 1858 with unit scale.
-GridPoint angForward(int angZone, double longitudeRad, double latitudeRad);
+GridPoint angForward(int angZone, double latitudeRad, double longitudeRad);
 // Easting and northing (Clarke's yards) in an ANG zone to latitude and longitude (radians).
 RadianPoint angInverse(int angZone, double easting, double northing);
 

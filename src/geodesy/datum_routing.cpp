@@ -1,7 +1,5 @@
 #include "geodesy/datum_routing.h"
 
-#include "geodesy/grid_projection.h"
-
 namespace korimba {
 
 namespace {
@@ -64,43 +62,6 @@ DatumTransformResult transformDatum(const GeoPoint& position, DatumId fromDatum,
     }
     result.gridUsed = gridUsed != 0;
     return result;
-}
-
-DatumTransformResult transformDatum(double latitude, double longitude, DatumId fromDatum,
-                                    DatumId toDatum, const HelmertParams& angParams, double epoch,
-                                    int& gridUsed, bool useITRF2008, GridShifter* shifter) {
-    TransformOptions o;
-    o.angParams = angParams;
-    o.epoch = epoch;
-    o.itrf = useITRF2008 ? ItrfSet::Itrf2008 : ItrfSet::Itrf2000;
-    o.allowGridShift = gridUsed != 0;
-    o.shifter = shifter;
-    const DatumTransformResult r = transformDatum({latitude, longitude}, fromDatum, toDatum, o);
-    gridUsed = r.gridUsed ? 1 : 0;
-    return r;
-}
-
-ConversionResult convertPoint(const ConversionRequest& r, bool useGridShift, GridShifter* shifter) {
-    double latitude = r.y;
-    double longitude = r.x;
-    if (r.inputType == CoordType::EastingNorthing) {
-        const GridProjection in =
-            makeProjection(r.fromDatum, r.zone, r.southern, r.angZone, r.angParams, r.isgSubZone);
-        const GeoPoint g = gridToGeo(in, r.x, r.y);
-        latitude = g.latitude;
-        longitude = g.longitude;
-    }
-    int gridUsed = useGridShift ? 1 : 0;
-    const DatumTransformResult t =
-        transformDatum(latitude, longitude, r.fromDatum, r.toDatum, r.angParams, r.epoch, gridUsed,
-                       r.useITRF2008, shifter);
-    if (r.outputType == CoordType::EastingNorthing) {
-        const GridProjection out =
-            makeProjection(r.toDatum, r.zone, r.southern, r.angZone, r.angParams, r.isgSubZone);
-        const GridPoint g = geoToGrid(out, t.point.longitude, t.point.latitude);
-        return {g.easting, g.northing};
-    }
-    return {t.point.longitude, t.point.latitude};
 }
 
 }  // namespace korimba

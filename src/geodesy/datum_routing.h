@@ -7,8 +7,7 @@
 #include "geodesy/route_plan.h"
 
 // Datum routing: a position moved from one datum to another along the route that planRoute gives
-// for its region (see route_plan.h), with the route it took, and the whole pipeline of one
-// point (grid to geographic, datum, grid).
+// for its region (see route_plan.h), with the route it took.
 
 namespace korimba {
 
@@ -61,37 +60,5 @@ struct DatumTransformResult {
 // Moves a latitude and longitude (degrees) from one datum to another.
 DatumTransformResult transformDatum(const GeoPoint& position, DatumId fromDatum, DatumId toDatum,
                                     const TransformOptions& options);
-
-// The same with the arguments of the window's conversion command: gridUsed on entry non-zero
-// allows grid shifts through shifter (which may be null); it is cleared at entry and set to 1 by
-// any grid shift applied.
-DatumTransformResult transformDatum(double latitude, double longitude, DatumId fromDatum,
-                                    DatumId toDatum, const HelmertParams& angParams, double epoch,
-                                    int& gridUsed, bool useITRF2008, GridShifter* shifter);
-
-struct ConversionRequest {
-    double x = 0.0;  // easting, or longitude in degrees
-    double y = 0.0;  // northing, or latitude in degrees
-    CoordType inputType = CoordType::EastingNorthing;
-    DatumId fromDatum = DatumId::GDA94;
-    int zone = 56;  // for the input and the output grid
-    CoordType outputType = CoordType::EastingNorthing;
-    DatumId toDatum = DatumId::GDA94;
-    bool southern = true;
-    double epoch = 2000.0;
-    int angZone = 8;
-    HelmertParams angParams;
-    int isgSubZone = 1;
-    bool useITRF2008 = false;
-};
-
-struct ConversionResult {
-    double x = 0.0;  // easting, or longitude in degrees
-    double y = 0.0;  // northing, or latitude in degrees
-};
-
-// The whole pipeline of one point. useGridShift is the caller's current UseGridShift setting.
-ConversionResult convertPoint(const ConversionRequest& request, bool useGridShift,
-                              GridShifter* shifter);
 
 }  // namespace korimba

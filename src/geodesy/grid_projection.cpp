@@ -99,10 +99,10 @@ double scaleFactorOf(const GridProjection& p) {
     return p.kind == ProjectionKind::IntegratedSurveyGrid ? kIsgScaleFactor : kUtmScaleFactor;
 }
 
-GridPoint geoToGrid(const GridProjection& p, double longitude, double latitude) {
+GridPoint geoToGrid(const GridProjection& p, double latitude, double longitude) {
     switch (p.kind) {
         case ProjectionKind::AustralianNationalGrid:
-            return angForward(p.angZone, longitude * kDegToRad, latitude * kDegToRad);
+            return angForward(p.angZone, latitude * kDegToRad, longitude * kDegToRad);
         case ProjectionKind::NewZealandMapGrid:
             return nzmgForward(std::fabs(latitude), longitude);
         case ProjectionKind::TransverseMercator:

@@ -40,9 +40,9 @@ double centralMeridianOf(const GridProjection& projection);
 // Central scale factor of a Transverse Mercator or Integrated Survey Grid projection.
 double scaleFactorOf(const GridProjection& projection);
 
-// Longitude and latitude (degrees) to easting and northing (grid units).
-GridPoint geoToGrid(const GridProjection& projection, double longitude, double latitude);
-// Easting and northing (grid units) to longitude and latitude (degrees).
+// Latitude and longitude (degrees) to easting and northing (grid units).
+GridPoint geoToGrid(const GridProjection& projection, double latitude, double longitude);
+// Easting and northing (grid units) to latitude and longitude (degrees).
 GeoPoint gridToGeo(const GridProjection& projection, double easting, double northing);
 
 }  // namespace korimba

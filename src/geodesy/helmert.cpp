@@ -49,24 +49,35 @@ Geocentric helmertInverse(const HelmertParams& p, const Geocentric& v) {
     return helmertInverse(p, scaleOf(p), v);
 }
 
+namespace {
+
+// A position at zero height between the AGD datums (ANS) and GDA94 (GRS80) by one of their
+// seven-parameter sets: forward from AGD to GDA94, or back.
+GeoPoint agdSetShift(double latitude, double longitude, const HelmertParams& agdToGda94,
+                     bool toGda94) {
+    const Ellipsoid& from = toGda94 ? ellipsoids::kAns : ellipsoids::kGrs80;
+    const Ellipsoid& to = toGda94 ? ellipsoids::kGrs80 : ellipsoids::kAns;
+    const Geocentric v = geodeticToGeocentric(latitude, longitude, 0.0, from);
+    return geocentricToGeodetic(
+        toGda94 ? helmertForward(agdToGda94, v) : helmertInverse(agdToGda94, v), to);
+}
+
+}  // namespace
+
 GeoPoint agd66ToGda94(double latitude, double longitude) {
-    const Geocentric v = geodeticToGeocentric(latitude, longitude, 0.0, ellipsoids::kAns);
-    return geocentricToGeodetic(helmertForward(helmertSets::kAgd66ToGda94, v), ellipsoids::kGrs80);
+    return agdSetShift(latitude, longitude, helmertSets::kAgd66ToGda94, true);
 }
 
 GeoPoint agd84ToGda94(double latitude, double longitude) {
-    const Geocentric v = geodeticToGeocentric(latitude, longitude, 0.0, ellipsoids::kAns);
-    return geocentricToGeodetic(helmertForward(helmertSets::kAgd84ToGda94, v), ellipsoids::kGrs80);
+    return agdSetShift(latitude, longitude, helmertSets::kAgd84ToGda94, true);
 }
 
 GeoPoint gda94ToAgd66(double latitude, double longitude) {
-    const Geocentric v = geodeticToGeocentric(latitude, longitude, 0.0, ellipsoids::kGrs80);
-    return geocentricToGeodetic(helmertInverse(helmertSets::kAgd66ToGda94, v), ellipsoids::kAns);
+    return agdSetShift(latitude, longitude, helmertSets::kAgd66ToGda94, false);
 }
 
 GeoPoint gda94ToAgd84(double latitude, double longitude) {
-    const Geocentric v = geodeticToGeocentric(latitude, longitude, 0.0, ellipsoids::kGrs80);
-    return geocentricToGeodetic(helmertInverse(helmertSets::kAgd84ToGda94, v), ellipsoids::kAns);
+    return agdSetShift(latitude, longitude, helmertSets::kAgd84ToGda94, false);
 }
 
 GeoPoint gda2020ToGda94(double latitude, double longitude, double height, double* outHeight) {

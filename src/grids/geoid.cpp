@@ -1,9 +1,8 @@
 #include "grids/geoid.h"
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
-#include <system_error>
+#include <utility>
 
 #include "geodesy/helmert.h"
 
@@ -33,38 +32,28 @@ bool geoidValueAt(const NTv2Grid& grid, bool negate, double latitude, double lon
     return true;
 }
 
-GeoidGrids::GeoidGrids(std::string programFolder, MessageSink messages)
-    : GeoidGrids(GridFolders{std::move(programFolder)}, std::move(messages)) {}
-
 GeoidGrids::GeoidGrids(GridFolders folders, MessageSink messages)
-    : programFolder_(folders.empty() ? std::string() : folders.front()),
-      folders_(std::move(folders)),
-      messages_(std::move(messages)) {}
+    : folders_(std::move(folders)), messages_(std::move(messages)) {}
 
 void GeoidGrids::load(Slot& slot, const std::string& path, bool readAllNodes) {
     NTv2LoadOptions options;
     options.readAllNodes = readAllNodes;
-    int error = kNTv2Ok;
-    slot.grid = loadNTv2Grid(path, options, error);
+    // A file that failed to load is refused whole: nothing read before the failure answers.
+    Outcome<NTv2GridPtr> loaded = loadNTv2Grid(path, options);
     slot.lookups = 0;
     slot.stayOnDemand = false;
-    if (slot.grid && error == kNTv2Ok) {
-        return;
+    if (loaded) {
+        slot.grid = std::move(loaded).value();
+        slot.loadFault.reset();
+    } else {
+        slot.grid.reset();
+        slot.loadFault = loaded.fault();
     }
-    // A file that failed to load is refused whole: nothing read before the failure answers.
-    slot.grid.reset();
-    slot.failedPath = path;
-    slot.loadError = error;
-    std::error_code ignored;
-    slot.failure = error == kNTv2CannotOpenFile && !std::filesystem::exists(path, ignored)
-                       ? GeoidFailure::FileMissing
-                       : GeoidFailure::FileDamaged;
 }
 
-void GeoidGrids::noteFailure(GeoidFailure kind, const std::string& path,
-                             const std::string& message) {
-    if (lastFailure_.kind == GeoidFailure::None) {
-        lastFailure_ = {kind, path, message};
+void GeoidGrids::noteFailure(const Fault& fault) {
+    if (!lastFailure_) {
+        lastFailure_ = fault;
     }
 }
 
@@ -75,25 +64,24 @@ bool GeoidGrids::separation(Slot& slot, const char* fileName, GeoidHold hold, bo
         load(slot, findGridFile(folders_, fileName), keepLoaded && onDemandLookupLimit_ <= 0);
     }
     if (!slot.grid) {
-        const std::string path =
-            slot.failedPath.empty() ? findGridFile(folders_, fileName) : slot.failedPath;
-        const std::string message = slot.failure == GeoidFailure::FileMissing
-                                        ? path + " does not exist"
-                                        : path + ": " + ntv2ErrorText(slot.loadError);
-        if (messages_) {
-            messages_(message);
+        if (!slot.loadFault) {
+            const std::string path = findGridFile(folders_, fileName);
+            slot.loadFault =
+                Fault{FaultKind::MissingFile, path, path + " does not exist", kNTv2CannotOpenFile};
         }
-        noteFailure(slot.failure, path, message);
+        if (messages_) {
+            messages_(slot.loadFault->message);
+        }
+        noteFailure(*slot.loadFault);
         return false;
     }
     if (keepLoaded && slot.grid->nodesOnDemand() && !slot.stayOnDemand &&
         slot.lookups >= onDemandLookupLimit_) {
         // Enough lookups that reading the whole file costs less than reading on: load the same
         // file whole, or go on reading on demand when that fails.
-        int error = 0;
-        NTv2GridPtr whole = loadNTv2Grid(slot.grid->path, false, error);
-        if (whole && error == kNTv2Ok) {
-            slot.grid = std::move(whole);
+        Outcome<NTv2GridPtr> whole = loadNTv2Grid(slot.grid->path);
+        if (whole) {
+            slot.grid = std::move(whole).value();
         } else {
             slot.stayOnDemand = true;
         }
@@ -103,7 +91,7 @@ bool GeoidGrids::separation(Slot& slot, const char* fileName, GeoidHold hold, bo
     if (geoidValueAt(*slot.grid, negate, at.latitude, at.longitude, value)) {
         n = value;
     } else {
-        noteFailure(GeoidFailure::NoValue, slot.grid->path, "");
+        noteFailure(Fault{FaultKind::NoValue, slot.grid->path, "", 0});
     }
     if (!keepLoaded) {
         slot.grid.reset();
@@ -113,14 +101,14 @@ bool GeoidGrids::separation(Slot& slot, const char* fileName, GeoidHold hold, bo
 
 bool GeoidGrids::geoidSeparation2020(bool keepLoaded, bool reload, bool negate, double latitude,
                                      double longitude, double& n) {
-    lastFailure_ = GeoidFailureReport();
+    lastFailure_.reset();
     return separation(gda2020Slot_, kAusGeoid2020File, {keepLoaded, reload}, negate,
                       {latitude, longitude}, n);
 }
 
 bool GeoidGrids::geoidSeparation94(bool keepLoaded, bool reload, bool useAusGeoid98, bool negate,
                                    double latitude, double longitude, double& n) {
-    lastFailure_ = GeoidFailureReport();
+    lastFailure_.reset();
     return separation(gda94Slot_, useAusGeoid98 ? kAusGeoid98File : kAusGeoid09File,
                       {keepLoaded, reload}, negate, {latitude, longitude}, n);
 }
@@ -133,7 +121,7 @@ void GeoidGrids::releaseGeoidGrids() {
 double GeoidGrids::heightCorrection(const HeightSettings& settings, GeoidHold hold,
                                     const GeoPoint& in, const GeoPoint& out, DatumId inDatum,
                                     HeightType inHeight, DatumId outDatum, HeightType outHeight) {
-    lastFailure_ = GeoidFailureReport();
+    lastFailure_.reset();
     if (!settings.showHeightFields || (inDatum == outDatum && inHeight == outHeight) ||
         !isGda(inDatum) || !isGda(outDatum)) {
         return 0.0;

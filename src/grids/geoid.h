@@ -1,25 +1,24 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "geodesy/datums.h"
 #include "grids/grid_folders.h"
 #include "grids/ntv2/ntv2.h"
+#include "text/message_sink.h"
+#include "text/outcome.h"
 
-// Geoid heights from the AUSGeoid grid files in the program folder: the separation N between the
-// ellipsoid and the geoid, and the height correction of a conversion between GDA94 and GDA2020
-// ellipsoidal and AHD heights.
+// Geoid heights from the AUSGeoid grid files, each the first of its name found in the grid
+// folders (see grid_folders.h): the separation N between the ellipsoid and the geoid, and the
+// height correction of a conversion between GDA94 and GDA2020 ellipsoidal and AHD heights.
 
 namespace korimba {
 
 constexpr const char* kAusGeoid2020File = "AUSGeoid2020.gsb";
 constexpr const char* kAusGeoid09File = "AUSGeoid09.gsb";
 constexpr const char* kAusGeoid98File = "AUSGeoid98.gsb";
-
-// Tells the user something (the window shows a message box, the command line writes to
-// standard error).
-using MessageSink = std::function<void(const std::string&)>;
 
 // The settings the height correction reads at each call.
 struct HeightSettings {
@@ -34,24 +33,14 @@ struct HeightSettings {
 bool geoidValueAt(const NTv2Grid& grid, bool negate, double latitude, double longitude,
                   double& value, double* lonValue = nullptr, double* latAccuracy = nullptr);
 
-// Why the last call of a GeoidGrids obtained no geoid value that it needed.
-enum class GeoidFailure {
-    None,         // every N needed was found, or none was needed
-    FileMissing,  // the file does not exist: told as "<path> does not exist"
-    FileDamaged,  // the file exists but did not load (it cannot be opened, is no regular file, or
-                  // failed a check of the reader): refused whole, told as "<path>: <error text>"
-                  // with the reader's ntv2ErrorText
-    NoValue,      // the file loaded, but the point lies in no sub-grid nor within a cell of one,
-                  // or on a no-data node: nothing told
-};
-
-// The first failure of the last call: its reason, the path of the file concerned and the text
-// told through the MessageSink (empty for NoValue, which is not told).
-struct GeoidFailureReport {
-    GeoidFailure kind = GeoidFailure::None;
-    std::string path;
-    std::string message;
-};
+// Why the last call of a GeoidGrids obtained no geoid value that it needed: the first fault of
+// the call, its subject the path of the file concerned. MissingFile: the file does not exist,
+// told as "<path> does not exist". DamagedFile: the file exists but did not load (it cannot be
+// opened, is no regular file, or failed a check of the reader; its code is the reader's): refused
+// whole, told as "<path>: <error text>" with the reader's ntv2ErrorText. NoValue: the file
+// loaded, but the point lies in no sub-grid nor within a cell of one, or on a no-data node; its
+// message is empty, for nothing is told.
+using GeoidFailureReport = std::optional<Fault>;
 
 // How a lookup holds the grid of its slot: opened afresh (reload) or the one already held, and
 // kept afterwards (keepLoaded) or released.
@@ -63,9 +52,8 @@ struct GeoidHold {
 // The two geoid grid slots (GDA2020 and GDA94) of the process, and the lookups on them.
 class GeoidGrids {
   public:
-    // programFolder ends with a separator; missing files are reported through messages.
-    GeoidGrids(std::string programFolder, MessageSink messages);
-    // The files are looked for in each folder in turn (see GridFolders).
+    // The files are looked for in each folder in turn (see GridFolders); missing files are
+    // reported through messages.
     GeoidGrids(GridFolders folders, MessageSink messages);
 
     // N from "AUSGeoid2020.gsb" (or its negation) at a point. Opens the file afresh unless
@@ -97,12 +85,12 @@ class GeoidGrids {
     }
 
     // Whether the last call of geoidSeparation2020, geoidSeparation94 or heightCorrection
-    // lacked an N it needed (see GeoidFailure). Each of those calls clears it first; a call that
-    // needs no N (heights not shown, a datum that is not GDA, AHD to AHD) is no failure. The
+    // lacked an N it needed (see GeoidFailureReport). Each of those calls clears it first; a call
+    // that needs no N (heights not shown, a datum that is not GDA, AHD to AHD) is no failure. The
     // height of such a conversion is not to be given as converted: korimba-convert writes "*",
     // the file engine stops; the window has told the user already through the sink for a file
     // that is missing or damaged.
-    bool lastLookupFailed() const { return lastFailure_.kind != GeoidFailure::None; }
+    bool lastLookupFailed() const { return lastFailure_.has_value(); }
     const GeoidFailureReport& lastFailure() const { return lastFailure_; }
 
     // Releases the grids of both slots.
@@ -114,25 +102,20 @@ class GeoidGrids {
     // once. The values are the same either way.
     void setOnDemandLookupLimit(long lookups) { onDemandLookupLimit_ = lookups; }
 
-    const std::string& programFolder() const { return programFolder_; }
-
   private:
     struct Slot {
         NTv2GridPtr grid;
         long lookups = 0;           // since the grid was opened
         bool stayOnDemand = false;  // a whole load was tried and failed
-        // The last load of the slot, when it gave no grid: the file and its failure (a slot
-        // never loaded counts as missing).
-        std::string failedPath;
-        GeoidFailure failure = GeoidFailure::FileMissing;
-        int loadError = kNTv2CannotOpenFile;
+        // The fault of the last load of the slot, when it gave no grid (a slot never loaded
+        // counts as missing).
+        std::optional<Fault> loadFault;
     };
     bool separation(Slot& slot, const char* fileName, GeoidHold hold, bool negate,
                     const GeoPoint& at, double& n);
     void load(Slot& slot, const std::string& path, bool readAllNodes);
-    void noteFailure(GeoidFailure kind, const std::string& path, const std::string& message);
+    void noteFailure(const Fault& fault);
 
-    std::string programFolder_;  // the first folder, where a missing file is said to be
     GridFolders folders_;
     MessageSink messages_;
     long onDemandLookupLimit_ = 0;

@@ -56,9 +56,6 @@ std::string gridShiftDefinition(bool agdShift, DatumId datum) {
     }
 }
 
-ProjGridShifter::ProjGridShifter(std::string programFolder)
-    : ProjGridShifter(GridFolders{std::move(programFolder)}) {}
-
 ProjGridShifter::ProjGridShifter(GridFolders gridFolders) : folders_(std::move(gridFolders)) {
     context_ = proj_context_create();
     if (context_ != nullptr) {

@@ -7,7 +7,7 @@
 #include "grids/grid_folders.h"
 
 // NTv2 grid shifts between AGD66/AGD84 and GDA94 and between GDA94 and GDA2020, carried out by
-// PROJ on the grid files of the program folder.
+// PROJ on the first grid file of each name found in the grid folders (see grid_folders.h).
 
 struct pj_ctx;
 struct PJconsts;
@@ -31,8 +31,6 @@ std::string gridShiftDefinition(bool agdShift, DatumId datum);
 
 class ProjGridShifter : public GridShifter {
   public:
-    // programFolder ends with a separator; PROJ looks for the grid files there only.
-    explicit ProjGridShifter(std::string programFolder);
     // The grid files are looked for in each folder in turn (see GridFolders).
     explicit ProjGridShifter(GridFolders folders);
     ~ProjGridShifter() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "conversion/point_text.h"
 #include "fileconv/dialog/convert_file_dlg.h"
 #include "grids/grid_folders.h"
 #include "main_window/control_groups.h"
@@ -9,6 +10,7 @@
 #include "mapsheets/dialog/topo_map.h"
 #include "mapsheets/official_index.h"
 #include "platform/program_folder.h"
+#include "settings/settings.h"
 #include "text/number_text.h"
 #include "tools/ang/ang_settings_dlg.h"
 #include "tools/convergence/more_options_dlg.h"
@@ -34,7 +36,8 @@ CKorimbaDlg::CKorimbaDlg(Platform& platform, SettingsStore& settings, GeoidGrids
     state_.inputEastNorthDecimals = settings_.getInt(settings::kEastNorthDecPlaces);
     state_.outputEastNorthDecimals = state_.inputEastNorthDecimals;
     state_.latLonDecimals = settings_.getInt(settings::kLatLonDecPlaces);
-    officialIndexPaths_ = officialIndexPaths(userSettingsFolder(), programFolder());
+    officialIndexPaths_ =
+        officialIndexPaths(userSettingsFolder(kSettingsOrganisation), programFolder());
     gridFolders_ = gridFileFolders(programFolder());
 }
 
@@ -53,7 +56,9 @@ MainWindowServices CKorimbaDlg::services(bool refuseAloud) {
         {},
         [this](const std::string& name) { return gridFileExists(gridFolders_, name); }};
     if (refuseAloud) {
-        s.refuse = [this](int field, const std::string& message) { refuseField(field, message); };
+        s.refuse = [this](InputField field, const std::string& message) {
+            refuseField(controlOf(field), message);
+        };
     }
     return s;
 }
@@ -70,8 +75,10 @@ void CKorimbaDlg::onInit() {
     if (!recomputeInput(state_, CoordType::EastingNorthing, services(false))) {
         // A saved position that gives no finite coordinates (written by hand, or by an older
         // build) would lock every command: start from the default position instead.
-        state_.inEasting = parseNumberPrefix(settings::kFromXS.textDefault);
-        state_.inNorthing = parseNumberPrefix(settings::kFromYS.textDefault);
+        state_.inEasting =
+            readNumber(settings::kFromXS.textDefault, NumberLeniency::StrictField).value_or(0.0);
+        state_.inNorthing =
+            readNumber(settings::kFromYS.textDefault, NumberLeniency::StrictField).value_or(0.0);
         recomputeInput(state_, CoordType::EastingNorthing, services(false));
     }
     enableInputFields(state_.activeInputType);

@@ -89,6 +89,8 @@ class CKorimbaDlg : public Dialog {
     MainWindowServices services(bool refuseAloud = true);
     static std::string fieldMessage(int id);
     void refuseField(int id, const std::string& text = "");
+    // The control of an input field that a step of the state refuses.
+    static int controlOf(InputField field);
 
     SettingsStore& settings_;
     GeoidGrids& geoid_;

@@ -6,11 +6,12 @@
 
 #include "conversion/point_input.h"
 #include "conversion/point_text.h"
+#include "fileconv/kml_document.h"
 #include "geodesy/angle_text.h"
 #include "grids/proj_grid_shift.h"
-#include "main_window/main_window_ids.h"
-#include "platform/dialog.h"
+#include "text/ascii_case.h"
 #include "text/number_text.h"
+#include "text/tokens.h"
 
 namespace korimba {
 
@@ -48,9 +49,6 @@ void setDmFields(GeographicFields& f, double latitude, double longitude, int min
 
 GridProjection inputProjection(const MainWindowState& s) {
     return projectionOf(s, s.inputDatumId());
-}
-GridProjection outputProjection(const MainWindowState& s) {
-    return projectionOf(s, s.outputDatumId());
 }
 
 TypedPoint typedInput(const MainWindowState& s, CoordType source) {
@@ -92,7 +90,7 @@ GeoPoint deriveInput(MainWindowState& s, CoordType source, const MainWindowServi
         warnHemisphere(s, p.latitude, *warn);
     }
     auto setGrid = [&] {
-        const GridPoint g = geoToGrid(inputProjection(s), p.longitude, p.latitude);
+        const GridPoint g = geoToGrid(inputProjection(s), p.latitude, p.longitude);
         s.inEasting = roundDecimals(g.easting, ein);
         s.inNorthing = roundDecimals(g.northing, ein);
     };
@@ -179,7 +177,7 @@ bool inputFinite(const MainWindowState& s) {
            finite(s.in);
 }
 
-void refuse(const MainWindowServices& services, int field, const std::string& message = "") {
+void refuse(const MainWindowServices& services, InputField field, const std::string& message = "") {
     if (services.refuse) {
         services.refuse(field, message);
     }
@@ -187,24 +185,23 @@ void refuse(const MainWindowServices& services, int field, const std::string& me
 
 }  // namespace
 
-int refusedField(const MainWindowState& s, CoordType source, const GeoPoint& taken) {
-    using namespace mw;
+InputField refusedField(const MainWindowState& s, CoordType source, const GeoPoint& taken) {
     const bool latitude = !std::isfinite(taken.latitude);
     switch (source) {
         case CoordType::EastingNorthing: {
             // A grid coordinate of 100,000 km or more is surely the one mistyped.
             const double e = std::fabs(s.inEasting);
             const double n = std::fabs(s.inNorthing);
-            return !(n < 1e8) && !(n <= e) ? kInNorthing : kInEasting;
+            return !(n < 1e8) && !(n <= e) ? InputField::Northing : InputField::Easting;
         }
         case CoordType::DegMinSec:
-            return latitude ? kInDmsLatDeg : kInDmsLonDeg;
+            return latitude ? InputField::DmsLatitude : InputField::DmsLongitude;
         case CoordType::DegMin:
-            return latitude ? kInDmLatDeg : kInDmLonDeg;
+            return latitude ? InputField::DmLatitude : InputField::DmLongitude;
         case CoordType::DecimalDegrees:
             break;
     }
-    return latitude ? kInDdLat : kInDdLon;
+    return latitude ? InputField::DdLatitude : InputField::DdLongitude;
 }
 
 std::optional<GeoPoint> recomputeInput(MainWindowState& s, CoordType source,
@@ -223,7 +220,7 @@ std::optional<GeoPoint> recomputeInput(MainWindowState& s, CoordType source,
             return std::nullopt;
         case PositionFault::NoPosition:
             // An easting and northing far outside the zone's grid give no position on the earth.
-            refuse(services, p.latitudeBeyond ? mw::kInNorthing : mw::kInEasting,
+            refuse(services, p.latitudeBeyond ? InputField::Northing : InputField::Easting,
                    kNoPositionMessage);
             return std::nullopt;
         case PositionFault::None:
@@ -362,7 +359,7 @@ ConversionOutcome runConversion(MainWindowState& s, const MainWindowServices& se
         return ConversionOutcome::Refused;
     }
     if (!std::isfinite(r.height)) {
-        refuse(services, mw::kInHeight);
+        refuse(services, InputField::Height);
         return ConversionOutcome::Refused;
     }
     s.outputEastNorthDecimals = c.eastNorthDecimals;
@@ -375,10 +372,7 @@ ConversionOutcome runConversion(MainWindowState& s, const MainWindowServices& se
 }
 
 bool pointButtonsEnabled(const MainWindowState& s) {
-    const DatumId b = s.outputDatumId();
-    const bool viewerDatum = b == DatumId::GDA94 || b == DatumId::GDA2020 ||
-                             b == DatumId::NZGD2000 || b == DatumId::WGS84;
-    return s.outputValid && viewerDatum;
+    return s.outputValid && isKmlViewerDatum(s.outputDatumId());
 }
 
 bool polylineButtonsEnabled(const MainWindowState& s) {
@@ -446,42 +440,29 @@ namespace {
 // ("\xC2\xB0", "\xE2\x80\xB2", "\xE2\x80\xB3") or as the Windows-1252 byte 0xB0.
 std::vector<std::string> splitPasted(const std::string& text, const char* separators,
                                      bool angleMarks) {
-    std::vector<std::string> out;
-    std::string current;
-    auto flush = [&] {
-        if (!current.empty())
-            out.push_back(current);
-        current.clear();
+    const std::string_view ascii(separators);
+    auto separatorAt = [&](std::string_view t, std::size_t i) -> std::size_t {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        if (ascii.find(t[i]) != std::string_view::npos) {
+            return 1;
+        }
+        if (!angleMarks) {
+            return 0;
+        }
+        auto at = [&](std::size_t k) { return static_cast<unsigned char>(t[i + k]); };
+        if (c == 0xC2 && i + 1 < t.size() && at(1) == 0xB0) {
+            return 2;
+        }
+        if (c == 0xE2 && i + 2 < t.size() && at(1) == 0x80 && (at(2) == 0xB2 || at(2) == 0xB3)) {
+            return 3;
+        }
+        return c == 0xB0 ? 1 : 0;
     };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (std::strchr(separators, static_cast<char>(c)) != nullptr && c != 0) {
-            flush();
-            continue;
-        }
-        if (angleMarks) {
-            if (c == 0xC2 && i + 1 < text.size() &&
-                static_cast<unsigned char>(text[i + 1]) == 0xB0) {
-                flush();
-                ++i;
-                continue;
-            }
-            if (c == 0xE2 && i + 2 < text.size() &&
-                static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-                (static_cast<unsigned char>(text[i + 2]) == 0xB2 ||
-                 static_cast<unsigned char>(text[i + 2]) == 0xB3)) {
-                flush();
-                i += 2;
-                continue;
-            }
-            if (c == 0xB0) {
-                flush();
-                continue;
-            }
-        }
-        current += static_cast<char>(c);
-    }
-    flush();
+    std::vector<std::string> out;
+    forEachRun(text, separatorAt, [&](std::size_t begin, std::size_t end) {
+        out.push_back(text.substr(begin, end - begin));
+        return true;
+    });
     return out;
 }
 
@@ -504,10 +485,6 @@ bool isHemisphereLetter(char c) {
         default:
             return false;
     }
-}
-
-bool isAsciiLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // A pasted coordinate without its hemisphere letter, and the sign the letter gives.
@@ -542,7 +519,7 @@ Signed takeHemisphere(const std::string& token) {
     if (at == std::string::npos) {
         return out;
     }
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(token[at])));
+    const char letter = asciiUpper(token[at]);
     out.sign = letter == 'S' || letter == 'W' ? -1 : 1;
     out.text = token.substr(0, at) + token.substr(at + 1);
     const std::string rest = trimLeadingSpace(out.text);

@@ -82,11 +82,26 @@ struct MainWindowState {
     bool southern() const { return hemisphere == Hemisphere::Southern; }
 };
 
+// The input fields a refused step names: the easting and northing, the degrees of each
+// latitude and longitude form (degrees-minutes-seconds, degrees-minutes, decimal degrees), and
+// the height. The window knows which of its controls each one is.
+enum class InputField {
+    Easting,
+    Northing,
+    DmsLatitude,
+    DmsLongitude,
+    DmLatitude,
+    DmLongitude,
+    DdLatitude,
+    DdLongitude,
+    Height,
+};
+
 // What the steps need from outside: the settings store, the geoid grids, the grid shifts, a
 // way to tell the user (a message box with an OK button), today's date (calendar year and day
 // of the year from 0), and a way to refuse a step that would give a value that is not finite:
-// refuse names the input field (a control id of the window) the value came from, and the window
-// shows that field's message and puts the focus there. Without refuse a step fails silently.
+// refuse names the input field the value came from, and the window shows that field's message
+// and puts the focus there. Without refuse a step fails silently.
 struct MainWindowServices {
     SettingsStore& settings;
     GeoidGrids& geoid;
@@ -94,7 +109,7 @@ struct MainWindowServices {
     std::function<void(const std::string&)> tell;
     std::function<std::pair<int, int>()> today;
     // message: the text to show, or "" for the field's own standard message.
-    std::function<void(int field, const std::string& message)> refuse;
+    std::function<void(InputField field, const std::string& message)> refuse;
     // Whether a grid file of that name lies where the program looks for grid files; without it
     // a grid file that was not used is not said to be missing.
     std::function<bool(const std::string& fileName)> gridFileFound;
@@ -111,10 +126,9 @@ constexpr const char* kNorthWarning =
     "Warning: Positive latitudes are in the northern hemisphere.\nFor correct Easting and "
     "Northing coordinate output, please change the hemisphere selector.";
 
-// The projection of the input or output datum in the window's zone, hemisphere, ANG zone and
-// parameters and ISG sub-zone.
+// The projection of the input datum in the window's zone, hemisphere, ANG zone and parameters
+// and ISG sub-zone.
 GridProjection inputProjection(const MainWindowState& s);
-GridProjection outputProjection(const MainWindowState& s);
 
 // The values held by the input fields of a source type: the easting and northing, or the
 // latitude and longitude (degrees, unrounded) of the DMS, DM or decimal fields.
@@ -144,7 +158,7 @@ std::optional<GeoPoint> recomputeInput(MainWindowState& s, CoordType source,
                                        const MainWindowServices& services);
 
 // The input field a value that is not finite is blamed on, for a position taken from a source.
-int refusedField(const MainWindowState& s, CoordType source, const GeoPoint& taken);
+InputField refusedField(const MainWindowState& s, CoordType source, const GeoPoint& taken);
 
 enum class ConversionOutcome { Converted, NewZealandRefused, Refused };
 // The convert command after the panel was read: every step up to the rounding of the output.

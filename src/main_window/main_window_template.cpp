@@ -22,11 +22,7 @@ constexpr int kLabelHeight = 8;
 }  // namespace
 
 DialogTemplate korimbaDialogTemplate() {
-    DialogTemplate t;
-    t.id = kDialogId;
-    t.caption = "Korimba";
-    t.width = 395;
-    t.height = 261;
+    DialogTemplate t = makeDialogTemplate(kDialogId, "Korimba", 395, 261);
     t.minimizeBox = true;
     t.icon = "128";
     t.windowMenu = {{kAboutCommand, "&About Korimba..."}};

@@ -182,6 +182,30 @@ std::string CKorimbaDlg::fieldMessage(int id) {
     }
 }
 
+int CKorimbaDlg::controlOf(InputField field) {
+    switch (field) {
+        case InputField::Easting:
+            return kInEasting;
+        case InputField::Northing:
+            return kInNorthing;
+        case InputField::DmsLatitude:
+            return kInDmsLatDeg;
+        case InputField::DmsLongitude:
+            return kInDmsLonDeg;
+        case InputField::DmLatitude:
+            return kInDmLatDeg;
+        case InputField::DmLongitude:
+            return kInDmLonDeg;
+        case InputField::DdLatitude:
+            return kInDdLat;
+        case InputField::DdLongitude:
+            return kInDdLon;
+        case InputField::Height:
+            break;
+    }
+    return kInHeight;
+}
+
 void CKorimbaDlg::refuseField(int id, const std::string& text) {
     message(text.empty() ? fieldMessage(id) : text, MessageButtons::Ok, MessageIcon::Warning);
     view().setFocus(id);

@@ -168,8 +168,8 @@ void describeCurrentSheet(GridRefLookup& lookup) {
     t.coordinateSystem = coordinateSystemText(lookup.datumName, lookup.zone);
     t.latitudeRange = general(sheet.south) + " .. " + general(sheet.north);
     t.longitudeRange = general(sheet.west) + " .. " + general(sheet.east);
-    const GridPoint sw = geoToGrid(lookup.projection, sheet.west, sheet.south);
-    const GridPoint ne = geoToGrid(lookup.projection, sheet.east, sheet.north);
+    const GridPoint sw = geoToGrid(lookup.projection, sheet.south, sheet.west);
+    const GridPoint ne = geoToGrid(lookup.projection, sheet.north, sheet.east);
     t.eastingRange =
         std::to_string(wholeMetres(sw.easting)) + " .. " + std::to_string(wholeMetres(ne.easting));
     t.northingRange = std::to_string(wholeMetres(sw.northing)) + " .. " +
@@ -178,25 +178,25 @@ void describeCurrentSheet(GridRefLookup& lookup) {
     t.northingGridRefRange = gridRefRange(sw.northing, ne.northing);
 }
 
-GridRefOutcome gridRefToEastNorth(GridRefLookup& lookup, const std::string& text) {
+Status gridRefToEastNorth(GridRefLookup& lookup, const std::string& text) {
     if (text.size() != 6 || text.find_first_not_of("0123456789") != std::string::npos) {
-        return GridRefOutcome::Malformed;
+        return Fault{FaultKind::BadField, kGridRefField, kMalformedGridRefMessage};
     }
     if (!lookup.hasSheet()) {
-        return GridRefOutcome::NoSheet;
+        return Fault{FaultKind::NotFound, kGridRefField, kChooseSheetMessage};
     }
     const int e = std::stoi(text.substr(0, 3));
     const int n = std::stoi(text.substr(3, 3));
     const MapSheet& sheet = lookup.currentSheet();
-    const GridPoint sw = geoToGrid(lookup.projection, sheet.west, sheet.south);
+    const GridPoint sw = geoToGrid(lookup.projection, sheet.south, sheet.west);
     lookup.easting = coordinateOfDigits(sw.easting, e);
     lookup.northing = coordinateOfDigits(sw.northing, n);
     lookup.positionZone = lookup.projection.zone;
     const GeoPoint p = gridToGeo(lookup.projection, lookup.easting, lookup.northing);
     if (p.longitude > sheet.east || p.latitude > sheet.north) {
-        return GridRefOutcome::Outside;
+        return Fault{FaultKind::OutOfRange, kGridRefField, outsideSheetMessage(lookup.texts)};
     }
-    return GridRefOutcome::Accepted;
+    return {};
 }
 
 std::string outsideSheetMessage(const GridRefTexts& texts) {

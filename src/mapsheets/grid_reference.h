@@ -5,6 +5,7 @@
 
 #include "geodesy/grid_projection.h"
 #include "mapsheets/map_sheet_catalogue.h"
+#include "text/outcome.h"
 
 // Six-digit grid references on a topographic map sheet, and the state of one map lookup: the
 // sheets under a position, the sheet chosen, its extent in degrees, metres and grid reference
@@ -81,12 +82,8 @@ bool locateSheetInSeries(GridRefLookup& lookup, int series);
 // texts for the sheet; without a sheet the range texts are empty.
 void describeCurrentSheet(GridRefLookup& lookup);
 
-enum class GridRefOutcome {
-    Accepted,   // the easting and northing are the lookup's now
-    Malformed,  // not six digits; nothing changed
-    Outside,    // the lookup holds the easting and northing, but they are off the sheet
-    NoSheet,    // the series has no sheet to read the reference on
-};
+// The field a grid reference fault concerns.
+constexpr const char* kGridRefField = "grid ref";
 
 // Turns six digits into an easting and northing on the current sheet: each three digits go into
 // the 100 km square of the sheet's south-west corner, or the next one when they lie west or south
@@ -94,12 +91,18 @@ enum class GridRefOutcome {
 // lies exactly on a multiple of 100 m, as the range texts show it; otherwise it begins off the
 // sheet and the digits go on. Refused as outside when the result lies north of the north edge or
 // east of the east edge.
-GridRefOutcome gridRefToEastNorth(GridRefLookup& lookup, const std::string& text);
+//
+// Ok when the easting and northing are the lookup's now; otherwise a fault on kGridRefField:
+// BadField (kMalformedGridRefMessage) for text that is not six digits, and nothing changed;
+// OutOfRange (outsideSheetMessage) when the lookup holds the easting and northing but they are off
+// the sheet; NotFound (kChooseSheetMessage) when the series has no sheet to read the reference on.
+Status gridRefToEastNorth(GridRefLookup& lookup, const std::string& text);
 
 constexpr const char* kNoSheetsHereMessage = "Sorry, no map sheets were found for this location.";
 constexpr const char* kNoSheetInSeriesMessage = "No map sheet found for this location";
 constexpr const char* kMalformedGridRefMessage =
     "The grid ref must consist of 6 digits: 3 for easting and then 3 for northing.";
+constexpr const char* kChooseSheetMessage = "Please choose a map sheet first.";
 constexpr const char* kChooseOwnMapEntry = "Choose my own map";
 
 // "Sorry, but this grid ref is outside the selected map sheet.\nPlease use a value within ..."

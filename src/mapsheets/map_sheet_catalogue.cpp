@@ -3,14 +3,11 @@
 #include <new>
 
 #include "mapsheets/numbering.h"
+#include "text/ascii_case.h"
 
 namespace korimba {
 
 namespace {
-
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 std::string withoutCommas(const std::string& text) {
     std::string out;
@@ -45,15 +42,7 @@ bool build(MapSheetCatalogue& catalogue, Fill fill) {
 }  // namespace
 
 bool sameAreaName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upper(a[i]) != upper(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return equalIgnoringAsciiCase(a, b);
 }
 
 int mapSeriesIndex(const std::string& name) {

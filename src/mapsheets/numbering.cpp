@@ -350,7 +350,7 @@ void tasmapSheetsAt(double latitude, double longitude, std::vector<NumberedSheet
     }
     const GridProjection amg =
         makeProjection(DatumId::AGD66, kTasmapZone, true, 8, HelmertParams{}, 1);
-    const GridPoint p = geoToGrid(amg, longitude, latitude);
+    const GridPoint p = geoToGrid(amg, latitude, longitude);
     const double e = std::floor(p.easting / (kTasmapColumnStep * kTasmapStep));
     const double n = std::floor((p.northing - kTasmapNorthingBase) / kTasmapStep);
     if (!(e >= 0 && e < kCellNumbers && n >= 0 && n < kCellNumbers)) {

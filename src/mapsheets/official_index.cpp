@@ -2,12 +2,12 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "settings/settings.h"
+#include "text/ascii_case.h"
 #include "text/number_text.h"
+#include "text/tokens.h"
 
 namespace korimba {
 
@@ -52,40 +52,6 @@ std::string shortestText(double value) {
     return r.ec == std::errc() ? std::string(buffer, r.ptr) : formatG15(value);
 }
 
-// Splits a CSV line into fields; false when a quoted field is not closed on the line.
-bool splitCsv(const std::string& line, std::vector<std::string>& fields) {
-    fields.clear();
-    std::string field;
-    bool quoted = false;
-    bool quotedField = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"' && !quotedField &&
-                   field.find_first_not_of(" \t") == std::string::npos) {
-            quoted = true;
-            quotedField = true;
-            field.clear();
-        } else if (c == ',') {
-            fields.push_back(field);
-            field.clear();
-            quotedField = false;
-        } else {
-            field += c;
-        }
-    }
-    fields.push_back(field);
-    return !quoted;
-}
-
 std::string trimmed(const std::string& text) {
     const std::size_t b = text.find_first_not_of(" \t");
     if (b == std::string::npos) {
@@ -95,63 +61,64 @@ std::string trimmed(const std::string& text) {
     return text.substr(b, e - b + 1);
 }
 
-std::string lowered(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 bool isHeader(const std::vector<std::string>& fields) {
     std::string joined;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        joined += (i ? "," : "") + lowered(trimmed(fields[i]));
+        joined += (i ? "," : "") + asciiLowercase(trimmed(fields[i]));
     }
     return joined == kOfficialIndexHeader;
 }
 
-// The reason a row is bad, or "" for a good row (then written into record).
-std::string checkRow(const std::vector<std::string>& fields, MapSheetRecord& record) {
+// A row's fault, its message the reason alone, or ok for a good row (then written into record).
+// The subject is the column at fault, or the source when the row as a whole is.
+Status checkRow(const std::vector<std::string>& fields, const std::string& source,
+                MapSheetRecord& record) {
+    const auto bad = [](FaultKind kind, const std::string& subject, const std::string& reason) {
+        return Fault{kind, subject, reason};
+    };
     if (fields.size() != kColumnCount) {
-        return "expected 7 fields (" + std::string(kOfficialIndexHeader) + "), found " +
-               std::to_string(fields.size());
+        return bad(FaultKind::BadField, source,
+                   "expected 7 fields (" + std::string(kOfficialIndexHeader) + "), found " +
+                       std::to_string(fields.size()));
     }
     const std::string series = trimmed(fields[0]);
     record.series = mapSeriesIndex(series);
     if (record.series < 0) {
-        return "unknown series \"" + series + "\" (use 1:25,000, 1:50,000 or 1:100,000)";
+        return bad(FaultKind::BadField, "series",
+                   "unknown series \"" + series + "\" (use 1:25,000, 1:50,000 or 1:100,000)");
     }
     record.name = trimmed(fields[1]);
     if (record.name.empty()) {
-        return "the sheet name is empty";
+        return bad(FaultKind::BadField, "name", "the sheet name is empty");
     }
     record.area = trimmed(fields[2]);
     if (record.area.empty()) {
-        return "the area is empty";
+        return bad(FaultKind::BadField, "area", "the area is empty");
     }
     static const char* const kEdgeNames[] = {"north", "south", "east", "west"};
     double* const edges[] = {&record.north, &record.south, &record.east, &record.west};
     for (int i = 0; i < 4; ++i) {
         if (!parseDecimal(fields[3 + i], *edges[i])) {
-            return std::string("the ") + kEdgeNames[i] + " edge \"" + trimmed(fields[3 + i]) +
-                   "\" is not a number";
+            return bad(FaultKind::BadField, kEdgeNames[i],
+                       std::string("the ") + kEdgeNames[i] + " edge \"" + trimmed(fields[3 + i]) +
+                           "\" is not a number");
         }
     }
     if (record.north > kMaxLatitude || record.south < -kMaxLatitude) {
-        return "a latitude lies outside -90 to 90";
+        return bad(FaultKind::OutOfRange, record.north > kMaxLatitude ? "north" : "south",
+                   "a latitude lies outside -90 to 90");
     }
     if (record.east > kMaxLongitude || record.west < -kMaxLongitude) {
-        return "a longitude lies outside -180 to 180";
+        return bad(FaultKind::OutOfRange, record.east > kMaxLongitude ? "east" : "west",
+                   "a longitude lies outside -180 to 180");
     }
     if (!(record.south < record.north)) {
-        return "the south edge is not below the north edge";
+        return bad(FaultKind::OutOfRange, "south", "the south edge is not below the north edge");
     }
     if (!(record.west < record.east)) {
-        return "the west edge is not west of the east edge";
+        return bad(FaultKind::OutOfRange, "west", "the west edge is not west of the east edge");
     }
-    return "";
+    return {};
 }
 
 std::string quotedIfNeeded(const std::string& field) {
@@ -170,14 +137,15 @@ std::string quotedIfNeeded(const std::string& field) {
 
 }  // namespace
 
-std::vector<MapSheetRecord> readOfficialIndex(std::istream& in, const std::string& source,
-                                              const MessageSink& sink) {
-    const auto tell = [&sink, &source](std::int64_t number, const std::string& text) {
-        if (sink) {
-            sink(source + ", line " + std::to_string(number) + ": " + text);
-        }
+OfficialIndexReading readOfficialIndex(std::istream& in, const std::string& source) {
+    OfficialIndexReading reading;
+    // A line's fault, told with the source and the line's number.
+    const auto tell = [&reading, &source](std::int64_t number, const Fault& fault) {
+        reading.faults.push_back(
+            Fault{fault.kind, fault.subject,
+                  source + ", line " + std::to_string(number) + ": " + fault.message});
     };
-    std::vector<MapSheetRecord> rows;
+    std::vector<MapSheetRecord>& rows = reading.rows;
     std::string line;
     std::vector<std::string> fields;
     bool first = true;
@@ -187,13 +155,17 @@ std::vector<MapSheetRecord> readOfficialIndex(std::istream& in, const std::strin
             break;
         }
         if (number > kMaxOfficialIndexLines) {
-            tell(number, "the index holds more than " + std::to_string(kMaxOfficialIndexLines) +
-                             " lines; the rest is not read");
+            tell(number,
+                 Fault{FaultKind::OutOfRange, source,
+                       "the index holds more than " + std::to_string(kMaxOfficialIndexLines) +
+                           " lines; the rest is not read"});
             break;
         }
         if (read == LineRead::TooLong) {
-            tell(number, "the line is longer than " + std::to_string(kMaxOfficialIndexLineLength) +
-                             " characters; the rest of the index is not read");
+            tell(number,
+                 Fault{FaultKind::LineTooLong, source,
+                       "the line is longer than " + std::to_string(kMaxOfficialIndexLineLength) +
+                           " characters; the rest of the index is not read"});
             break;
         }
         if (!line.empty() && line.back() == '\r') {
@@ -205,40 +177,23 @@ std::vector<MapSheetRecord> readOfficialIndex(std::istream& in, const std::strin
         if (trimmed(line).empty()) {
             continue;
         }
-        const bool closed = splitCsv(line, fields);
+        const bool closed = splitCsvRecord(line, fields);
         if (first && closed && isHeader(fields)) {
             first = false;
             continue;
         }
         first = false;
         MapSheetRecord record;
-        const std::string problem =
-            closed ? checkRow(fields, record) : "a quoted field is not closed";
-        if (!problem.empty()) {
-            tell(number, problem);
+        const Status row = closed
+                               ? checkRow(fields, source, record)
+                               : Fault{FaultKind::BadField, source, "a quoted field is not closed"};
+        if (!row) {
+            tell(number, row.fault());
             continue;
         }
         rows.push_back(std::move(record));
     }
-    return rows;
-}
-
-std::string userSettingsFolder() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::string base;
-    if (config != nullptr && config[0] != '\0') {
-        base = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (home == nullptr || home[0] == '\0') {
-            return "";
-        }
-        base = std::string(home) + "/.config";
-    }
-    if (base.back() != '/') {
-        base += '/';
-    }
-    return base + kSettingsOrganisation + "/";
+    return reading;
 }
 
 std::vector<std::string> officialIndexPaths(const std::string& userFolder,
@@ -253,8 +208,7 @@ std::vector<std::string> officialIndexPaths(const std::string& userFolder,
 }
 
 CatalogueLoad loadMapSheetCatalogue(MapSheetCatalogue& catalogue,
-                                    const std::vector<std::string>& paths,
-                                    const MessageSink& sink) {
+                                    const std::vector<std::string>& paths) {
     CatalogueLoad load;
     for (const std::string& path : paths) {
         std::error_code error;
@@ -263,19 +217,19 @@ CatalogueLoad loadMapSheetCatalogue(MapSheetCatalogue& catalogue,
         }
         std::ifstream in(path, std::ios::binary);
         if (!in.is_open()) {
-            if (sink) {
-                sink("Could not read " + path + "; it is left out.");
-            }
+            load.faults.push_back(Fault{FaultKind::UnreadableFile, path,
+                                        "Could not read " + path + "; it is left out."});
             continue;
         }
-        const std::vector<MapSheetRecord> rows = readOfficialIndex(in, path, sink);
-        if (rows.empty()) {
-            if (sink) {
-                sink(path + " holds no usable map sheet; the built-in table is used instead.");
-            }
+        OfficialIndexReading reading = readOfficialIndex(in, path);
+        load.faults.insert(load.faults.end(), reading.faults.begin(), reading.faults.end());
+        if (reading.rows.empty()) {
+            load.faults.push_back(
+                Fault{FaultKind::DamagedFile, path,
+                      path + " holds no usable map sheet; the built-in table is used instead."});
             break;
         }
-        load.built = buildMapSheetCatalogue(catalogue, rows);
+        load.built = buildMapSheetCatalogue(catalogue, reading.rows);
         load.indexPath = path;
         return load;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mapsheets/map_sheet_catalogue.h"
+#include "text/outcome.h"
 
 // An official sheet index supplied by the user in place of the built-in table: a CSV file named
 // mapsheets.csv with the columns series,name,area,north,south,east,west (a header row of those
@@ -26,35 +27,38 @@ constexpr const char* kOfficialIndexHeader = "series,name,area,north,south,east,
 constexpr std::size_t kMaxOfficialIndexLineLength = 64 * 1024;
 constexpr std::int64_t kMaxOfficialIndexLines = 1'000'000;
 
-// Where the user is told of what goes wrong with an index, one message a call.
-using MessageSink = std::function<void(const std::string&)>;
+// The good rows of an index, and a fault for each line not taken, in the order of the lines,
+// each told as "<source>, line <n>: <what is wrong>". Every row is checked; a bad one is skipped,
+// with a BadField fault (a field that does not read) or an OutOfRange one (edges off the globe or
+// in the wrong order) whose subject is the column at fault ("series", "north", ...), or the
+// source when the row as a whole is (its count of fields, an unclosed quote). A line longer than
+// kMaxOfficialIndexLineLength (LineTooLong), or one after kMaxOfficialIndexLines (OutOfRange),
+// has the source as its subject and ends the reading (the rows before it are kept).
+struct OfficialIndexReading {
+    std::vector<MapSheetRecord> rows;
+    std::vector<Fault> faults;
+};
+OfficialIndexReading readOfficialIndex(std::istream& in, const std::string& source);
 
-// The rows of an index. Every row is checked; a bad one is told through sink as
-// "<source>, line <n>: <what is wrong>" and skipped; a line longer than
-// kMaxOfficialIndexLineLength, or one after kMaxOfficialIndexLines, is told and ends the reading
-// (the rows before it are kept).
-std::vector<MapSheetRecord> readOfficialIndex(std::istream& in, const std::string& source,
-                                              const MessageSink& sink);
-
-// The per-user settings folder of Korimba, with a trailing separator: $XDG_CONFIG_HOME/Fernhollow/
-// or else $HOME/.config/Fernhollow/; "" when neither variable is set.
-std::string userSettingsFolder();
-
-// Where an index is looked for, in order: the per-user settings folder, then the program's
-// folder (each given with a trailing separator; an empty one is left out).
+// Where an index is looked for, in order: the user's settings folder (the platform's
+// userSettingsFolder), then the program's folder; each is given with a trailing separator, and an
+// empty one is left out.
 std::vector<std::string> officialIndexPaths(const std::string& userFolder,
                                             const std::string& programFolder);
 
 struct CatalogueLoad {
     bool built = false;     // false only when memory ran out
     std::string indexPath;  // the index used, or "" for the built-in table
+    // What the user is to be told, in order: the faults of the index's bad rows, an index that
+    // cannot be read (UnreadableFile; the next path is then tried) and an index without a good
+    // row (DamagedFile), each with the index's path as its subject.
+    std::vector<Fault> faults;
 };
 
 // The catalogue from the first of paths that exists, or from the built-in table when none does,
-// or when the one found holds no good row. Bad rows, an index that cannot be read (the next path
-// is then tried) and an index without a good row are told through sink.
+// or when the one found holds no good row.
 CatalogueLoad loadMapSheetCatalogue(MapSheetCatalogue& catalogue,
-                                    const std::vector<std::string>& paths, const MessageSink& sink);
+                                    const std::vector<std::string>& paths);
 
 // The CSV text of one row, with quotes where a field needs them, without a line end; each edge
 // is the shortest text that reads back as the same double.

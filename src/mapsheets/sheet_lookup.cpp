@@ -4,20 +4,12 @@
 
 #include "geodesy/grid_projection.h"
 #include "mapsheets/numbering.h"
+#include "text/ascii_case.h"
 #include "text/number_text.h"
 
 namespace korimba {
 
 namespace {
-
-std::string lowerCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
 
 bool inSeries(int wanted, int series) {
     return wanted < 0 || wanted == series;
@@ -64,14 +56,15 @@ std::vector<MapSheetRecord> sheetsHolding(const MapSheetCatalogue& catalogue, do
 
 std::vector<MapSheetRecord> sheetsNameHolding(const MapSheetCatalogue& catalogue,
                                               const std::string& text, int series) {
-    const std::string wanted = lowerCase(text);
+    const std::string wanted = asciiLowercase(text);
     std::vector<MapSheetRecord> out;
     for (int s = 0; s < static_cast<int>(catalogue.series.size()); ++s) {
         if (!inSeries(series, s)) {
             continue;
         }
         for (int i = 0; i < static_cast<int>(catalogue.series[s].sheets.size()); ++i) {
-            if (lowerCase(catalogue.series[s].sheets[i].name).find(wanted) != std::string::npos) {
+            if (asciiLowercase(catalogue.series[s].sheets[i].name).find(wanted) !=
+                std::string::npos) {
                 out.push_back(sheetRecord(catalogue, s, i));
             }
         }
@@ -102,37 +95,23 @@ std::optional<DatumId> gridRefDatum(const std::string& name) {
     return std::nullopt;
 }
 
-GridRefReading readGridRefOnSheet(MapSheetCatalogue catalogue, int series, int sheet, DatumId datum,
-                                  const std::string& digits) {
+Outcome<GridRefPosition> readGridRefOnSheet(MapSheetCatalogue catalogue, int series, int sheet,
+                                            DatumId datum, const std::string& digits) {
     GridRefLookup lookup;
     lookup.catalogue = std::move(catalogue);
     lookup.series = series;
     lookup.sheet = sheet;
     lookup.datumName = datumName(datum);
-    GridRefReading out;
-    if (!lookup.hasSheet()) {
-        return out;
+    if (lookup.hasSheet()) {
+        lookup.projection =
+            makeProjection(datum, sheetZone(lookup.currentSheet()), true, 8, HelmertParams{}, 1);
+        describeCurrentSheet(lookup);
     }
-    lookup.projection =
-        makeProjection(datum, sheetZone(lookup.currentSheet()), true, 8, HelmertParams{}, 1);
-    describeCurrentSheet(lookup);
-    out.outcome = gridRefToEastNorth(lookup, digits);
-    out.zone = lookup.zone;
-    switch (out.outcome) {
-        case GridRefOutcome::Accepted:
-            out.easting = lookup.easting;
-            out.northing = lookup.northing;
-            break;
-        case GridRefOutcome::Malformed:
-            out.message = kMalformedGridRefMessage;
-            break;
-        case GridRefOutcome::Outside:
-            out.message = outsideSheetMessage(lookup.texts);
-            break;
-        case GridRefOutcome::NoSheet:
-            break;
+    const Status read = gridRefToEastNorth(lookup, digits);
+    if (!read) {
+        return read.fault();
     }
-    return out;
+    return GridRefPosition{lookup.easting, lookup.northing, lookup.zone};
 }
 
 std::string sheetLine(const MapSheetRecord& row) {

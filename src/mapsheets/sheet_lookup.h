@@ -39,18 +39,18 @@ std::vector<int> sheetsNamed(const MapSheetCatalogue& catalogue, int series,
 // sheet's zone applies as it stands: AGD66, AGD84, GDA94, GDA2020 and WGS84.
 std::optional<DatumId> gridRefDatum(const std::string& name);
 
-struct GridRefReading {
-    GridRefOutcome outcome = GridRefOutcome::NoSheet;
-    double easting = 0.0;  // metres, when accepted
+// An accepted grid reference: metres in the sheet's zone.
+struct GridRefPosition {
+    double easting = 0.0;
     double northing = 0.0;
-    int zone = 0;         // the sheet's zone
-    std::string message;  // why it was refused, as the grid reference dialog says it
+    int zone = 0;
 };
 
 // A six-digit grid reference read on a sheet of the catalogue (series and sheet indexes) on the
-// datum, in the sheet's zone, as the grid reference dialog reads it.
-GridRefReading readGridRefOnSheet(MapSheetCatalogue catalogue, int series, int sheet, DatumId datum,
-                                  const std::string& digits);
+// datum, in the sheet's zone, as the grid reference dialog reads it; or why it was refused, the
+// fault and message of gridRefToEastNorth.
+Outcome<GridRefPosition> readGridRefOnSheet(MapSheetCatalogue catalogue, int series, int sheet,
+                                            DatumId datum, const std::string& digits);
 
 // A row as korimba-mapsheets prints it: series, name, area, north, south, east, west, separated
 // by tabs (the columns of an index), without a line end.

@@ -52,6 +52,15 @@ const ControlTemplate* labelOf(const DialogTemplate& t, const ControlTemplate& f
 
 }  // namespace
 
+DialogTemplate makeDialogTemplate(int id, const std::string& caption, int width, int height) {
+    DialogTemplate t;
+    t.id = id;
+    t.caption = caption;
+    t.width = width;
+    t.height = height;
+    return t;
+}
+
 ControlTemplate makeControl(int id, ControlKind kind, const std::string& text, Rect rect) {
     ControlTemplate c;
     c.id = id;

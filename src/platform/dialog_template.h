@@ -64,10 +64,11 @@ struct DialogTemplate {
     bool modeless = false;
     bool minimizeBox = false;
     std::string icon;
-    std::string fontName = "MS Sans Serif";
+    // The point size of the dialog font; its family is the desktop's own.
     int fontPoints = 8;
     std::vector<ControlTemplate> controls;
-    // Items of the window menu (the Windows system menu), each a command id and its text.
+    // Items of the window's own menu, which a right click on the window opens (its context
+    // menu), each a command id and its text.
     std::vector<std::pair<int, std::string>> windowMenu;
 
     const ControlTemplate* find(int controlId) const {
@@ -82,6 +83,10 @@ struct DialogTemplate {
         return const_cast<ControlTemplate*>(std::as_const(*this).find(controlId));
     }
 };
+
+// A dialog with its id, caption and client size (dialog units) and no controls yet, every other
+// setting as by default. A size that follows the controls is set once they are placed.
+DialogTemplate makeDialogTemplate(int id, const std::string& caption, int width, int height);
 
 // A control of a kind with its text and rectangle (dialog units), every other setting as by
 // default; and the same appended to a template, returned for any further settings.

@@ -116,7 +116,7 @@ class Platform {
     }
 };
 
-// One filter of a Windows-style filter string: "Name (*.x)|*.x|...||" into its pairs.
+// One filter of a file dialog's filter string: "Name (*.x)|*.x|...||" into its pairs.
 struct FileFilter {
     std::string name;
     std::string patterns;  // "*.csv" or "*.txt;*.csv"

@@ -1,12 +1,9 @@
 #include "platform/program_folder.h"
 
-#include "platform/local_date.h"
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 
 #include <vector>
 
@@ -72,11 +69,22 @@ std::vector<std::string> gridFileFolders(const std::string& programFolder) {
     return folders;
 }
 
-LocalDate localToday() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_yday};
+std::string userSettingsFolder(const std::string& organisation) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (config != nullptr && config[0] != '\0') {
+        base = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || home[0] == '\0') {
+            return "";
+        }
+        base = std::string(home) + "/.config";
+    }
+    if (base.back() != '/') {
+        base += '/';
+    }
+    return base + organisation + "/";
 }
 
 }  // namespace korimba

@@ -21,4 +21,9 @@ std::string programName();
 // entries are passed over, as the XDG base directory rules say.
 std::vector<std::string> gridFileFolders(const std::string& programFolder);
 
+// The folder where the user's settings of an organisation's programs are kept, with a trailing
+// separator: $XDG_CONFIG_HOME/<organisation>/, or else $HOME/.config/<organisation>/; "" when
+// neither variable is set.
+std::string userSettingsFolder(const std::string& organisation);
+
 }  // namespace korimba

@@ -9,6 +9,7 @@
 
 #include "cli/file_mode.h"
 #include "geodesy/datum_routing.h"
+#include "support/core_conversion.h"
 #include "support/ntv2_writer.h"
 #include "text/number_text.h"
 
@@ -38,15 +39,11 @@ FileRun runIn(const TempFolder& dir, const std::string& args,
     return {readAll(dir.file("err")), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
 }
 
-ConversionResult core(double x, double y, CoordType in, CoordType out, DatumId to) {
-    ConversionRequest q;
-    q.x = x;
-    q.y = y;
-    q.inputType = in;
-    q.outputType = out;
-    q.toDatum = to;
-    q.epoch = 2020.0;
-    return convertPoint(q, false, nullptr);
+testing::CorePoint core(double x, double y, CoordType in, CoordType out, DatumId to) {
+    ConversionSettings s;
+    s.outputDatum = to;
+    s.epoch = 2020.0;
+    return testing::coreConversion(s, in, out, x, y);
 }
 
 const char* kGridToWgs84 = "--from GDA94 --to WGS84 --out dd --epoch 2020 ";
@@ -61,10 +58,10 @@ TEST(ConvertFileCommand, DefaultsAreTheDialogsGuesses) {
     const FileRun r = runIn(dir, std::string(kGridToWgs84) + "--file in.csv --output out.csv");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    const ConversionResult p1 = core(334000, 6250000, CoordType::EastingNorthing,
-                                     CoordType::DecimalDegrees, DatumId::WGS84);
-    const ConversionResult p2 = core(335000, 6251000, CoordType::EastingNorthing,
-                                     CoordType::DecimalDegrees, DatumId::WGS84);
+    const testing::CorePoint p1 = core(334000, 6250000, CoordType::EastingNorthing,
+                                       CoordType::DecimalDegrees, DatumId::WGS84);
+    const testing::CorePoint p2 = core(335000, 6251000, CoordType::EastingNorthing,
+                                       CoordType::DecimalDegrees, DatumId::WGS84);
     EXPECT_EQ(readAll(dir.file("out.csv")), "Id,Code,Latitude,Longitude\n1,a," +
                                                 formatFixed(p1.y, 9) + "," + formatFixed(p1.x, 9) +
                                                 "\n2,b," + formatFixed(p2.y, 9) + "," +
@@ -82,7 +79,7 @@ TEST(ConvertFileCommand, DefaultDecimalsAreTheStreamModes) {
     testing::writeText(dir.file("in.csv"), "-33.5,151.25\n");
     const FileRun r = runIn(dir, "--from GDA94 --to GDA94 --in dd --file in.csv --output out.csv");
     ASSERT_EQ(r.status, 0) << r.err;
-    const ConversionResult p =
+    const testing::CorePoint p =
         core(151.25, -33.5, CoordType::DecimalDegrees, CoordType::EastingNorthing, DatumId::GDA94);
     EXPECT_EQ(readAll(dir.file("out.csv")), formatFixed(p.x, 3) + "," + formatFixed(p.y, 3) + "\n");
 }
@@ -154,10 +151,10 @@ TEST(ConvertFileCommand, HemisphereLettersAndFieldsThatAreNoCoordinates) {
 
 TEST(ConvertFileCommand, EachOptionOverridesItsGuess) {
     TempFolder dir;
-    const ConversionResult p = core(334000, 6250000, CoordType::EastingNorthing,
-                                    CoordType::DecimalDegrees, DatumId::WGS84);
-    const ConversionResult q = core(6250000, 334000, CoordType::EastingNorthing,
-                                    CoordType::DecimalDegrees, DatumId::WGS84);
+    const testing::CorePoint p = core(334000, 6250000, CoordType::EastingNorthing,
+                                      CoordType::DecimalDegrees, DatumId::WGS84);
+    const testing::CorePoint q = core(6250000, 334000, CoordType::EastingNorthing,
+                                      CoordType::DecimalDegrees, DatumId::WGS84);
     auto f2 = [](double v) { return formatFixed(v, 2); };
     // A pipe file whose columns are named the other way round: found by their names.
     testing::writeText(dir.file("in.psv"), "Northing|Easting|h\n6250000|334000|7\n");
@@ -284,6 +281,46 @@ TEST(ConvertFileCommand, RefusalsLeaveEveryFileAsItWas) {
         EXPECT_EQ(readAll(dir.file("in.csv")), text);
         EXPECT_EQ(readAll(dir.file("keep.csv")), "keep\n") << k.args;
         EXPECT_FALSE(std::filesystem::exists(dir.file("out.kml")));
+    }
+}
+
+// A job that cannot be set up is a fault of its kind, naming the file or option it concerns,
+// and the kind gives the exit status: a file that cannot be read is 3, the rest bad options.
+TEST(ConvertFileCommand, JobFaultsNameTheirFileOrOption) {
+    TempFolder dir;
+    testing::writeText(dir.file("in.csv"), "334000,6250000\n");
+    const std::string in = dir.file("in.csv");
+    const struct {
+        std::string input;
+        std::string output;
+        std::vector<std::string> more;
+        FaultKind kind;
+        std::string subject;
+        int status;
+    } cases[] = {
+        {dir.file("missing.csv"), dir.file("out.csv"), {}, FaultKind::MissingFile,
+         dir.file("missing.csv"), cli::kExitFileFailed},
+        {dir.path(), dir.file("out.csv"), {}, FaultKind::UnreadableFile, dir.path(),
+         cli::kExitFileFailed},
+        {in, in, {}, FaultKind::SameFile, in, cli::kExitBadOptions},
+        {in, dir.file("out.kml"), {}, FaultKind::BadOption, dir.file("out.kml"),
+         cli::kExitBadOptions},
+        {in, dir.file("out.csv"), {"--fields", "1,3"}, FaultKind::BadOption, "--fields",
+         cli::kExitBadOptions},
+        {in, dir.file("out.csv"), {"--name-field", "9"}, FaultKind::BadOption, "--name-field",
+         cli::kExitBadOptions},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--from", "GDA94",  "--to",     "GDA94",
+                                         "--file", c.input, "--output", c.output};
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        const Outcome<cli::Options> options = cli::parseOptions(args);
+        ASSERT_TRUE(options) << options.fault().message;
+        const Outcome<cli::FileJob> job = cli::fileJob(*options, 2020.0);
+        ASSERT_FALSE(job) << c.subject;
+        EXPECT_EQ(job.fault().kind, c.kind) << c.subject;
+        EXPECT_EQ(job.fault().subject, c.subject);
+        EXPECT_EQ(cli::fileJobExitStatus(job.fault()), c.status) << c.subject;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "grids/damaged_grids.h"
 #include "grids/geoid.h"
 #include "korimba_version.h"
+#include "support/core_conversion.h"
 #include "support/ntv2_writer.h"
 #include "text/number_text.h"
 
@@ -76,13 +77,11 @@ std::vector<double> numbers(const std::string& line) {
 TEST(KorimbaConvert, EastingNorthingToDecimalDegreesMatchesTheCore) {
     const ProgramRun r = run("--from GDA94 --to WGS84 --out dd --epoch 2020.5", "300000 6300000\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    ConversionRequest q;
-    q.x = 300000;
-    q.y = 6300000;
-    q.outputType = CoordType::DecimalDegrees;
-    q.toDatum = DatumId::WGS84;
-    q.epoch = 2020.5;
-    const ConversionResult expected = convertPoint(q, false, nullptr);
+    ConversionSettings s;
+    s.outputDatum = DatumId::WGS84;
+    s.epoch = 2020.5;
+    const testing::CorePoint expected = testing::coreConversion(
+        s, CoordType::EastingNorthing, CoordType::DecimalDegrees, 300000, 6300000);
     char line[64];
     std::snprintf(line, sizeof line, "%.9f %.9f\n", expected.y, expected.x);
     std::string text = line;
@@ -142,6 +141,33 @@ TEST(KorimbaConvert, OptionErrorsNameTheOption) {
     EXPECT_EQ(version.out, "korimba-convert " KORIMBA_VERSION "\n");
 }
 
+// A refused option is a fault that names it as its subject, with the message the program prints.
+TEST(KorimbaConvert, RefusedOptionsAreFaultsWithTheOptionAsSubject) {
+    const struct {
+        std::vector<std::string> args;
+        const char* subject;
+        const char* message;
+    } cases[] = {
+        {{"--from", "GDA94", "--to", "MARS"}, "--to", "invalid value for --to: MARS"},
+        {{"--from", "GDA94"}, "--to", "option --to is required"},
+        {{"--from", "GDA94", "--to", "WGS84", "--epoch"}, "--epoch",
+         "option --epoch needs a value"},
+        {{"--from", "GDA94", "--to", "WGS84", "--frobnicate"}, "--frobnicate",
+         "unknown option --frobnicate"},
+        {{"--from", "GDA94", "--to", "WGS84", "--header-lines", "2"}, "--header-lines",
+         "option --header-lines needs --file"},
+        {{"--from", "GDA94", "--to", "WGS84", "--file", "in.csv"}, "--file",
+         "option --file needs --output"},
+    };
+    for (const auto& c : cases) {
+        const Outcome<cli::Options> options = cli::parseOptions(c.args);
+        ASSERT_FALSE(options) << c.message;
+        EXPECT_EQ(options.fault().kind, FaultKind::BadOption);
+        EXPECT_EQ(options.fault().subject, c.subject);
+        EXPECT_EQ(options.fault().message, c.message);
+    }
+}
+
 TEST(KorimbaConvert, AngleFormsInAndOut) {
     // The same datum: the text forms convert into one another exactly.
     struct Case {
@@ -172,7 +198,7 @@ TEST(KorimbaConvert, AutoZoneFollowsTheLongitude) {
     const ProgramRun r = run("--from GDA94 --to GDA94 --in dd --out en --auto-zone", "-37.8 145\n");
     ASSERT_EQ(r.status, 0);
     const GridPoint zone55 =
-        geoToGrid(makeProjection(DatumId::GDA94, 55, true, 8, {}, 1), 145.0, -37.8);
+        geoToGrid(makeProjection(DatumId::GDA94, 55, true, 8, {}, 1), -37.8, 145.0);
     const std::vector<double> v = numbers(r.out);
     ASSERT_EQ(v.size(), 2u);
     EXPECT_NEAR(v[0], zone55.easting, 0.0006);
@@ -260,16 +286,14 @@ TEST(LineConverterHeights, SameHeightsBeforeAndAfterTheGridIsLoadedWhole) {
             return std::array<float, 4>{10.0f + 0.731f * r - 0.377f * c, 0, 0, 0};
         }));
     testing::writeBytes(dir.file(kAusGeoid2020File), testing::ntv2Bytes(f));
-    int error = -1;
-    const NTv2GridPtr whole = loadNTv2Grid(dir.file(kAusGeoid2020File), false, error);
-    ASSERT_EQ(error, kNTv2Ok);
+    const Outcome<NTv2GridPtr> whole = loadNTv2Grid(dir.file(kAusGeoid2020File));
+    ASSERT_TRUE(whole.ok());
 
     std::string message;
     const auto options =
         cli::parseOptions({"--from", "GDA2020", "--to", "GDA2020", "--in", "dd", "--out", "dd",
-                           "--height-in", "ellipsoid", "--height-out", "ahd", "--decimals", "9"},
-                          message);
-    ASSERT_TRUE(options) << message;
+                           "--height-in", "ellipsoid", "--height-out", "ahd", "--decimals", "9"});
+    ASSERT_TRUE(options) << options.fault().message;
     cli::LineConverter converter(*options, dir.path(), nullptr);
     std::vector<std::string> firstOut;
     const int distinct = 37;
@@ -283,7 +307,7 @@ TEST(LineConverterHeights, SameHeightsBeforeAndAfterTheGridIsLoadedWhole) {
             const std::vector<double> v = numbers(out);
             ASSERT_EQ(v.size(), 3u) << out;
             double n = 0.0;
-            ASSERT_TRUE(geoidValueAt(*whole, false, v[0], v[1], n));
+            ASSERT_TRUE(geoidValueAt(**whole, false, v[0], v[1], n));
             EXPECT_NEAR(v[2], 100.0 - n, 1e-9) << line;
             firstOut.push_back(out);
         } else {
@@ -342,8 +366,8 @@ TEST(KorimbaConvert, VerboseTellsTheRouteOfTheFirstLine) {
                                          "--in",   "dd",    "--epoch", "2020"};
         if (gridShift)
             args.push_back("--grid-shift");
-        const auto options = cli::parseOptions(args, message);
-        ASSERT_TRUE(options) << message;
+        const auto options = cli::parseOptions(args);
+        ASSERT_TRUE(options) << options.fault().message;
         cli::LineConverter converter(*options, dir.path(), nullptr);
         std::string out;
         ASSERT_TRUE(converter.convertLine("-27.5 152.9", out, message)) << message;
@@ -534,9 +558,8 @@ TEST(LineConverterHeights, EveryDamagedGeoidFileIsReportedAndGivesNoHeight) {
     std::string message;
     const auto options =
         cli::parseOptions({"--from", "GDA2020", "--to", "GDA2020", "--in", "dd", "--out", "dd",
-                           "--height-in", "ellipsoid", "--height-out", "ahd"},
-                          message);
-    ASSERT_TRUE(options) << message;
+                           "--height-in", "ellipsoid", "--height-out", "ahd"});
+    ASSERT_TRUE(options) << options.fault().message;
     for (const testing::DamagedGrid& damaged : testing::damagedGrids()) {
         SCOPED_TRACE(damaged.what);
         TempFolder dir;

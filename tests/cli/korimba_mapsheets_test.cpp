@@ -60,10 +60,9 @@ TEST(KorimbaMapsheets, ListIsTheCatalogueAsAnIndex) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     std::istringstream in(r.out);
-    Texts problems;
-    const std::vector<MapSheetRecord> rows =
-        readOfficialIndex(in, "list", [&problems](const std::string& m) { problems.push_back(m); });
-    EXPECT_TRUE(problems.empty());
+    const OfficialIndexReading reading = readOfficialIndex(in, "list");
+    const std::vector<MapSheetRecord>& rows = reading.rows;
+    EXPECT_TRUE(reading.faults.empty()) << reading.faults.front().message;
     MapSheetCatalogue fromList, builtIn;
     ASSERT_TRUE(buildMapSheetCatalogue(fromList, rows));
     ASSERT_TRUE(buildMapSheetCatalogue(builtIn));
@@ -162,7 +161,7 @@ TEST_F(KorimbaMapsheetsIndex, GridrefGivesTheEastingNorthingAndZone) {
     // The dialog's own conversion on the same sheet.
     MapSheetCatalogue c;
     std::ifstream in(folder.file("index.csv"));
-    ASSERT_TRUE(buildMapSheetCatalogue(c, readOfficialIndex(in, "index", {})));
+    ASSERT_TRUE(buildMapSheetCatalogue(c, readOfficialIndex(in, "index").rows));
     GridRefLookup lookup;
     lookup.catalogue = c;
     lookup.series = 0;
@@ -173,7 +172,7 @@ TEST_F(KorimbaMapsheetsIndex, GridrefGivesTheEastingNorthingAndZone) {
     std::snprintf(digits, sizeof digits, "%03d%03d",
                   std::stoi(lookup.texts.eastingGridRefRange.substr(0, 3)) + 5,
                   std::stoi(lookup.texts.northingGridRefRange.substr(0, 3)) + 5);
-    ASSERT_EQ(gridRefToEastNorth(lookup, digits), GridRefOutcome::Accepted);
+    ASSERT_TRUE(gridRefToEastNorth(lookup, digits).ok());
 
     const std::string sheet = "--series 1:25,000 --sheet '8128-1-n  leeton' --datum gda94 ";
     const ProgramRun r = run(index() + "gridref " + sheet + digits);

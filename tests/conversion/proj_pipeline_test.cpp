@@ -52,7 +52,7 @@ using Pair = std::array<double, 2>;
 // northing, or latitude and longitude.
 Pair inputOf(const ConversionSettings& s, CoordType in, const GeoPoint& p) {
     if (in == kEn) {
-        const GridPoint g = geoToGrid(projectionOf(s, s.inputDatum), p.longitude, p.latitude);
+        const GridPoint g = geoToGrid(projectionOf(s, s.inputDatum), p.latitude, p.longitude);
         return {g.easting, g.northing};
     }
     return {p.latitude, p.longitude};
@@ -87,7 +87,7 @@ Comparison compare(const ConversionSettings& s, CoordType in, CoordType out,
                    const std::vector<GeoPoint>& points, GridShifter* shifter,
                    const std::string& folder) {
     Comparison result;
-    const ProjPipeline p = projPipelineFor(s, in, out, folder);
+    const ProjPipeline p = projPipelineFor(s, in, out, GridFolders{folder});
     if (!p.ok()) {
         ADD_FAILURE() << "refused: " << p.refusal;
         result.largest = INFINITY;
@@ -175,7 +175,7 @@ ConversionSettings settingsOf(D from, D to) {
 
 std::string pipelineTextOf(const ConversionSettings& s, CoordType in, CoordType out,
                            const std::string& folder) {
-    const ProjPipeline p = projPipelineFor(s, in, out, folder);
+    const ProjPipeline p = projPipelineFor(s, in, out, GridFolders{folder});
     EXPECT_TRUE(p.ok()) << p.refusal;
     return p.text;
 }
@@ -191,7 +191,7 @@ struct PairCase {
 void checkPairs(const ConversionSettings& base, const Area& area,
                 const std::vector<PairCase>& cases, const std::string& folder,
                 std::map<std::string, double>& largest) {
-    ProjGridShifter shifter(folder);
+    ProjGridShifter shifter(GridFolders{folder});
     for (const PairCase& g : cases) {
         for (CoordType in : {kEn, kDd}) {
             for (CoordType out : {kEn, kDd}) {
@@ -317,6 +317,37 @@ TEST(ProjPipeline, GridShiftsOnAGridOverAustralia) {
     report(largest);
 }
 
+// Each grid file comes from the first folder that holds it, as the conversion reads it, though
+// the files of one route lie in different folders; a missing one is named in the first folder.
+TEST(ProjPipeline, GridFilesFromTheFirstFolderHoldingEach) {
+    TempFolder first;
+    TempFolder second;
+    testing::TestGridFile file;
+    file.subGrids = {
+        testing::subGridDegrees("AUS", "NONE", -45.0, -9.0, 108.0, 156.0, 1.0, 1.0, [](int, int) {
+            return std::array<float, 4>{5.0f, -4.0f, 0, 0};
+        })};
+    testing::writeBytes(first.file(kAgd66GridFile), testing::ntv2Bytes(file));
+    testing::writeBytes(second.file(kAgd66GridFile), testing::ntv2Bytes(file));
+    testing::writeBytes(second.file(kGda2020GridFile), testing::ntv2Bytes(file));
+    ConversionSettings s;
+    s.inputDatum = D::AGD66;
+    s.outputDatum = D::GDA2020;
+    s.allowGridShift = true;
+    const ProjPipeline p = projPipelineFor(s, kDd, kDd, {first.path(), second.path()});
+    ASSERT_TRUE(p.ok()) << p.refusal;
+    EXPECT_NE(p.text.find("+step +proj=hgridshift +grids=" + first.path() + kAgd66GridFile +
+                          " +step +proj=hgridshift +grids=" + second.path() + kGda2020GridFile),
+              std::string::npos)
+        << p.text;
+
+    s.inputDatum = D::AGD84;
+    const ProjPipeline missing = projPipelineFor(s, kDd, kDd, {first.path(), second.path()});
+    EXPECT_NE(missing.refusal.find(first.path() + kAgd84GridFile + " does not exist"),
+              std::string::npos)
+        << missing.refusal;
+}
+
 TEST(ProjPipeline, RefusesWhatNoPipelineReproduces) {
     TempFolder empty;
     TempFolder agd84Only;
@@ -362,7 +393,7 @@ TEST(ProjPipeline, RefusesWhatNoPipelineReproduces) {
          empty.path() + kAgd84GridFile + " does not exist"},
     };
     for (const Case& c : cases) {
-        const ProjPipeline p = projPipelineFor(c.settings, c.in, c.out, c.folder);
+        const ProjPipeline p = projPipelineFor(c.settings, c.in, c.out, GridFolders{c.folder});
         EXPECT_FALSE(p.ok()) << c.says;
         EXPECT_TRUE(p.text.empty()) << c.says;
         EXPECT_NE(p.refusal.find(c.says), std::string::npos) << p.refusal;
@@ -374,7 +405,7 @@ TEST(ProjPipeline, RefusesWhatNoPipelineReproduces) {
         heights(D::AGD66, D::GDA94, kEll, kEll), heights(D::GDA94, D::GDA2020, kAhd, kAhd),
         heights(D::GDA2020, D::GDA2020, kAhd, kAhd), grids(D::WGS84, D::GDA94)};
     for (const ConversionSettings& s : accepted) {
-        const ProjPipeline p = projPipelineFor(s, kEn, kDd, empty.path());
+        const ProjPipeline p = projPipelineFor(s, kEn, kDd, GridFolders{empty.path()});
         EXPECT_TRUE(p.ok()) << p.refusal;
         EXPECT_EQ(p.text.find("hgridshift"), std::string::npos);
     }

@@ -434,7 +434,8 @@ TEST_F(ConvertFileDlgTest, HeightsThatCouldNotBeConvertedAreTold) {
     testing::writeBytes(dir.file(kAusGeoid09File), testing::ntv2Bytes(f));  // GDA94's model
     testing::writeText(input, "-33.5,151.25,100\n-30,140,50.25\n");
     std::vector<std::string> geoidMessages;
-    GeoidGrids geoid(dir.path(), [&](const std::string& m) { geoidMessages.push_back(m); });
+    GeoidGrids geoid(GridFolders{dir.path()},
+                     [&](const std::string& m) { geoidMessages.push_back(m); });
     ConvertFileContext c = gridToDegrees();
     c.conversion.inputType = CoordType::DecimalDegrees;
     c.conversion.settings.heights.enabled = true;

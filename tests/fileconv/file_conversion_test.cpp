@@ -17,6 +17,7 @@
 #include "fileconv/input_guess.h"
 #include "geodesy/datum_routing.h"
 #include "grids/geoid.h"
+#include "support/core_conversion.h"
 #include "support/ntv2_writer.h"
 #include "text/number_text.h"
 
@@ -84,17 +85,13 @@ std::string fixed(double value, int decimals) {
 }
 
 // The core's own conversion of one point, the reference for the engine's output.
-ConversionResult core(double x, double y, const FileConversion& c) {
-    ConversionRequest q;
-    q.x = x;
-    q.y = y;
-    q.inputType = c.inputType;
-    q.outputType = c.outputType;
-    q.fromDatum = c.settings.inputDatum;
-    q.toDatum = c.settings.outputDatum;
-    q.zone = c.settings.zone;
-    q.epoch = c.settings.epoch;
-    return convertPoint(q, false, nullptr);
+testing::CorePoint core(double x, double y, const FileConversion& c) {
+    ConversionSettings s;
+    s.inputDatum = c.settings.inputDatum;
+    s.outputDatum = c.settings.outputDatum;
+    s.zone = c.settings.zone;
+    s.epoch = c.settings.epoch;
+    return testing::coreConversion(s, c.inputType, c.outputType, x, y);
 }
 
 FileConversion gridToDegrees() {
@@ -156,8 +153,8 @@ TEST_F(FileConversionTest, HeaderRenamingFollowsTheSwap) {
         {false, "Name,Longitude,Latitude,Code\n"},
     };
     const FileConversion c = gridToDegrees();
-    const ConversionResult p1 = core(334567.5, 6250000.25, c);
-    const ConversionResult p2 = core(300000, 6300000, c);
+    const testing::CorePoint p1 = core(334567.5, 6250000.25, c);
+    const testing::CorePoint p2 = core(300000, 6300000, c);
     for (const auto& k : cases) {
         SCOPED_TRACE(k.swap);
         FileConversionSetup s = setupFor(
@@ -167,7 +164,7 @@ TEST_F(FileConversionTest, HeaderRenamingFollowsTheSwap) {
         const FileConversionOutcome r = run(s, c, output);
         ASSERT_TRUE(r.completed());
         EXPECT_EQ(r.dataLines, 2);
-        auto pair = [&](const ConversionResult& p) {
+        auto pair = [&](const testing::CorePoint& p) {
             return k.swap ? fixed(p.y, 6) + "," + fixed(p.x, 6)
                           : fixed(p.x, 6) + "," + fixed(p.y, 6);
         };
@@ -180,7 +177,7 @@ TEST_F(FileConversionTest, HeaderRenamingFollowsTheSwap) {
 
 TEST_F(FileConversionTest, GeographicToGridRenamesAndOtherHeadersStayAsRead) {
     FileConversion c = degreesTo(CoordType::EastingNorthing);
-    const ConversionResult p = core(151.25, -33.5, c);
+    const testing::CorePoint p = core(151.25, -33.5, c);
     // Latitude in field 0 (y), longitude in field 1 (x); swap on puts the easting first.
     FileConversionSetup s = setupFor("Lat|Lon\n-33.5|151.25\n", 1, 2, 1, 0, DelimiterKind::Pipe);
     s.swapOutputOrder = true;
@@ -214,7 +211,7 @@ TEST_F(FileConversionTest, DegreesMinutesSecondsOutputAndTheSameFieldTwice) {
 TEST_F(FileConversionTest, OnePromptForTwoInvalidLinesAndEmptyLinesAreNotCounted) {
     FileConversion c;
     c.settings.outputDatum = DatumId::GDA94;
-    const ConversionResult ok = core(334000, 6250000, c);
+    const testing::CorePoint ok = core(334000, 6250000, c);
     FileConversionSetup s = setupFor(
         "E,N\n334000,6250000\n\n\n20000001,6250000\n20000000,-20000000\n334000,-20000000.5\n", 1, 2,
         0, 1);
@@ -310,7 +307,7 @@ TEST_F(FileConversionTest, HeightsAreLookedUpAtTheGda2020Position) {
             return std::array<float, 4>{1000.0f * static_cast<float>(r + col), 0, 0, 0};
         }));
     testing::writeBytes(dir.file(kAusGeoid09File), testing::ntv2Bytes(f));
-    GeoidGrids geoid(dir.path(), [](const std::string&) {});
+    GeoidGrids geoid(GridFolders{dir.path()}, [](const std::string&) {});
     services.geoid = &geoid;
 
     FileConversion c = degreesTo(CoordType::DecimalDegrees);
@@ -323,7 +320,7 @@ TEST_F(FileConversionTest, HeightsAreLookedUpAtTheGda2020Position) {
     s.heightDecimals = 4;
     ASSERT_TRUE(run(s, c, output).completed());
 
-    GeoidGrids reference(dir.path(), [](const std::string&) {});
+    GeoidGrids reference(GridFolders{dir.path()}, [](const std::string&) {});
     const HeightSettings heights{true, false};
     auto correctionAt = [&](const GeoPoint& in, const GeoPoint& out) {
         return reference.heightCorrection(heights, GeoidHold{false, true}, in, out, DatumId::GDA94,
@@ -415,7 +412,7 @@ TEST_F(FileConversionTest, KmlNamesDescriptionsAndAltitudes) {
     FileConversion c = degreesTo(CoordType::DecimalDegrees);
     c.settings.outputDatum = DatumId::WGS84;
     c.settings.epoch = 2020.0;
-    const ConversionResult p = core(151.25, -33.5, c);
+    const testing::CorePoint p = core(151.25, -33.5, c);
     const std::string coordinates = fixed(p.x, 6) + "," + fixed(p.y, 6);
     const std::string kml = dir.file("out.kml");
 
@@ -485,7 +482,8 @@ TEST_F(FileConversionTest, HeightsThroughTheGeoidKeptForTheWholeFile) {
         }));
     testing::writeBytes(dir.file(kAusGeoid2020File), testing::ntv2Bytes(f));
     std::vector<std::string> messages;
-    GeoidGrids geoid(dir.path(), [&messages](const std::string& m) { messages.push_back(m); });
+    GeoidGrids geoid(GridFolders{dir.path()},
+                     [&messages](const std::string& m) { messages.push_back(m); });
     services.geoid = &geoid;
 
     FileConversion c;
@@ -533,7 +531,8 @@ TEST_F(FileConversionTest, AMissingOrDamagedGeoidFileStopsTheConversion) {
         if (damaged)
             testing::writeText(dir.file(kAusGeoid2020File), "not a grid file at all");
         std::vector<std::string> messages;
-        GeoidGrids geoid(dir.path(), [&messages](const std::string& m) { messages.push_back(m); });
+        GeoidGrids geoid(GridFolders{dir.path()},
+                         [&messages](const std::string& m) { messages.push_back(m); });
         services.geoid = &geoid;
         const FileConversionOutcome r = run(s, c, output);
         EXPECT_EQ(r.status, FileConversionStatus::GeoidUnavailable);
@@ -557,7 +556,7 @@ TEST_F(FileConversionTest, OnlyACompletedOrCancelledRunReplacesTheOutput) {
     c.outputType = CoordType::DecimalDegrees;
     FileConversionSetup s = setupFor("-33.5,151.25,100\n-95,151,7\n", 0, 3, 1, 0);
     s.decimalPlaces = 1;
-    GeoidGrids geoid(dir.path(), [](const std::string&) {});
+    GeoidGrids geoid(GridFolders{dir.path()}, [](const std::string&) {});
     const struct {
         const char* what;
         bool heightField;

@@ -6,6 +6,7 @@
 #include "fileconv/file_conversion.h"
 #include "geodesy/datum_routing.h"
 #include "grids/proj_grid_shift.h"
+#include "support/core_conversion.h"
 #include "support/ntv2_writer.h"
 #include "text/number_text.h"
 
@@ -52,7 +53,7 @@ std::vector<GeoPoint> samplePoints() {
 TEST(GridShiftArrays, ShiftPointsAsOneAtATimeDoes) {
     TempFolder dir;
     writeGrids(dir);
-    ProjGridShifter shifter(dir.path());
+    ProjGridShifter shifter(GridFolders{dir.path()});
     const std::vector<GeoPoint> points = samplePoints();
     const struct {
         bool agd;
@@ -139,7 +140,7 @@ struct SilentHost : FileConversionHost {
 TEST(GridShiftArrays, AFileConvertsAsPointByPoint) {
     TempFolder dir;
     writeGrids(dir);
-    ProjGridShifter real(dir.path());
+    ProjGridShifter real(GridFolders{dir.path()});
     const struct {
         DatumId to;
         CoordType out;
@@ -182,15 +183,17 @@ TEST(GridShiftArrays, AFileConvertsAsPointByPoint) {
         std::getline(written, line);
         for (int i = 0; i < lines; ++i) {
             const GeoPoint& p = points[i % points.size()];
-            ConversionRequest q;
-            ASSERT_TRUE(parseDecimal(formatFixed(p.longitude, 9), q.x));
-            ASSERT_TRUE(parseDecimal(formatFixed(p.latitude + 1e-7 * i, 9), q.y));
-            q.inputType = CoordType::DecimalDegrees;
-            q.outputType = k.out;
-            q.fromDatum = DatumId::AGD66;
-            q.toDatum = k.to;
-            q.epoch = 2020.0;
-            const ConversionResult r = convertPoint(q, true, &real);
+            double x = 0.0;
+            double y = 0.0;
+            ASSERT_TRUE(parseDecimal(formatFixed(p.longitude, 9), x));
+            ASSERT_TRUE(parseDecimal(formatFixed(p.latitude + 1e-7 * i, 9), y));
+            ConversionSettings one;
+            one.inputDatum = DatumId::AGD66;
+            one.outputDatum = k.to;
+            one.allowGridShift = true;
+            one.epoch = 2020.0;
+            const testing::CorePoint r =
+                testing::coreConversion(one, CoordType::DecimalDegrees, k.out, x, y, &real);
             const std::string expected =
                 "P" + std::to_string(i) + "," + formatFixed(r.y, 9) + "," + formatFixed(r.x, 9);
             ASSERT_TRUE(std::getline(written, line));

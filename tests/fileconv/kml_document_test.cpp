@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "fileconv/kml_document.h"
@@ -13,6 +15,20 @@ const std::string kHeader =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml "
     "xmlns=\"http://earth.google.com/kml/2.1\">\n<Document>\n";
 const std::string kFooter = "</Document></kml>\n";
+
+// A viewer reads KML as WGS84: the datums within a metre or two of it are shown, those of the
+// older Australian and New Zealand grids, tens to hundreds of metres off, are not.
+TEST(KmlDocument, ViewersKnowWgs84AndTheDatumsBesideIt) {
+    const std::pair<DatumId, bool> datums[] = {
+        {DatumId::AGD66, false},  {DatumId::AGD84, false},   {DatumId::GDA94, true},
+        {DatumId::GDA2020, true}, {DatumId::ANG, false},     {DatumId::ISG, false},
+        {DatumId::NZGD49, false}, {DatumId::NZGD2000, true}, {DatumId::WGS84, true},
+    };
+    static_assert(std::size(datums) == kDatumCount);
+    for (const auto& [datum, known] : datums) {
+        EXPECT_EQ(isKmlViewerDatum(datum), known) << datumName(datum);
+    }
+}
 
 TEST(KmlDocument, PointEscapesItsNameAndWritesLatitudeFirstInTheDescription) {
     EXPECT_EQ(pointDocument("Bush & Beach", -33.865, 151.2094),

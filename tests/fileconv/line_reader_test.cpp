@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -41,6 +42,7 @@ struct ReadLines {
     std::vector<std::string> lines;
     bool tooLong = false;
     std::int64_t linesRead = 0;
+    Status status;
 };
 
 ReadLines readLines(const std::string& path, std::size_t limit = kMaxLineBytes) {
@@ -53,6 +55,7 @@ ReadLines readLines(const std::string& path, std::size_t limit = kMaxLineBytes) 
     }
     r.tooLong = reader.lineTooLong();
     r.linesRead = reader.linesRead();
+    r.status = reader.status(path);
     ::close(fd);
     return r;
 }
@@ -99,7 +102,54 @@ TEST(LineReader, ALineLongerThanTheLimitIsRefused) {
         EXPECT_EQ(r.lines, k.lines);
         EXPECT_EQ(r.tooLong, k.tooLong);
         EXPECT_EQ(r.linesRead, static_cast<std::int64_t>(k.lines.size()));
+        ASSERT_EQ(r.status.ok(), !k.tooLong);
+        if (k.tooLong) {
+            EXPECT_EQ(r.status.fault().kind, FaultKind::LineTooLong);
+            EXPECT_EQ(r.status.fault().subject, dir.file("in.txt"));
+            EXPECT_EQ(r.status.fault().message, lineTooLongMessage(r.linesRead + 1));
+        }
     }
+    EXPECT_EQ(lineTooLongMessage(12), "line 12 is longer than 64 MB");
+}
+
+// An input that cannot be opened, or read, is a fault on its path: missing when nothing is
+// there, unreadable otherwise; a folder opens where any input is taken, and then fails to read.
+TEST(InputFile, FailuresAreFaultsOnThePath) {
+    TempFolder dir;
+    testing::writeText(dir.file("in.txt"), "a\n");
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        InputOpen how;
+        std::optional<FaultKind> kind;
+    } cases[] = {
+        {dir.file("in.txt"), InputOpen::FilesOnly, std::nullopt},
+        {dir.file("missing.txt"), InputOpen::AnyInput, FaultKind::MissingFile},
+        {dir.file("missing.txt"), InputOpen::FilesOnly, FaultKind::MissingFile},
+        {dir.path(), InputOpen::FilesOnly, FaultKind::UnreadableFile},
+        {fifo, InputOpen::FilesOnly, FaultKind::UnreadableFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const InputFile input(c.path, c.how);
+        EXPECT_EQ(input.opened(), !c.kind);
+        ASSERT_EQ(input.opening().ok(), !c.kind);
+        if (c.kind) {
+            EXPECT_EQ(input.opening().fault().kind, *c.kind);
+            EXPECT_EQ(input.opening().fault().subject, c.path);
+            EXPECT_EQ(input.opening().fault().message, kCannotReadInput);
+        }
+    }
+    InputFile folder(dir.path(), InputOpen::AnyInput);
+    ASSERT_TRUE(folder.opened());
+    std::string_view line;
+    EXPECT_FALSE(folder.reader().next(line));
+    const Status read = folder.reader().status(dir.path());
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.fault().kind, FaultKind::UnreadableFile);
+    EXPECT_EQ(read.fault().subject, dir.path());
+    EXPECT_EQ(read.fault().message, kCannotReadInput);
 }
 
 // What is read after the mark is given again after rewind, however much it was: the guesses

@@ -22,7 +22,7 @@ GridProjection angProjection(int angZone, const HelmertParams& params = {}) {
 // international yard would put it at 800036.874.
 TEST(AustralianNationalGrid, TrueOriginOfEveryZoneInClarkesYards) {
     for (int zone = 1; zone <= 8; ++zone) {
-        const GridPoint origin = geoToGrid(angProjection(zone), angCentralMeridian(zone), -34.0);
+        const GridPoint origin = geoToGrid(angProjection(zone), -34.0, angCentralMeridian(zone));
         EXPECT_NEAR(origin.easting, 400000.0, 1e-9) << zone;
         EXPECT_NEAR(origin.northing, 800000.0, 0.06) << zone;
         const GeoPoint back = gridToGeo(angProjection(zone), origin.easting, origin.northing);
@@ -41,12 +41,12 @@ TEST(AustralianNationalGrid, AgreesWithProjAndReturnsThePoint) {
         "+a=6378293.639 +es=0.006785145922 +step +proj=unitconvert +xy_in=m +xy_out=" +
         testing::num(kClarkeYardMetres) + " +step +proj=affine +xoff=400000 +yoff=4915813.467");
     ASSERT_TRUE(proj.valid());
-    const GridPoint published = geoToGrid(zone8, 152.0, -33.0);
+    const GridPoint published = geoToGrid(zone8, -33.0, 152.0);
     EXPECT_NEAR(published.easting, 502208.612, 0.0005);
     EXPECT_NEAR(published.northing, 920808.526, 0.0005);
     for (double latitude = -44.0; latitude <= -10.0; latitude += 4.25) {
         for (double longitude = 148.5; longitude <= 153.5; longitude += 1.25) {
-            const GridPoint g = geoToGrid(zone8, longitude, latitude);
+            const GridPoint g = geoToGrid(zone8, latitude, longitude);
             const testing::Xyz p = proj.forward({longitude, latitude, 0.0}, true, false);
             EXPECT_NEAR(g.easting, p.x, 0.0004) << latitude << " " << longitude;
             EXPECT_NEAR(g.northing, p.y, 0.0004) << latitude << " " << longitude;
@@ -61,7 +61,7 @@ TEST(AustralianNationalGrid, ZoneSetsTheCentralMeridian) {
     EXPECT_EQ(angCentralMeridian(1), 116.0);
     EXPECT_EQ(angCentralMeridian(7), 146.0);
     EXPECT_EQ(angCentralMeridian(8), 151.0);
-    const GridPoint zone7 = geoToGrid(angProjection(7), 146.0, -34.0);
+    const GridPoint zone7 = geoToGrid(angProjection(7), -34.0, 146.0);
     EXPECT_NEAR(zone7.easting, 400000.0, 1e-9);
     const GeoPoint back = gridToGeo(angProjection(7), 400000.0, zone7.northing);
     EXPECT_NEAR(back.longitude, 146.0, 3e-9);  // the series' own degree factor, see the TM tests
@@ -112,8 +112,8 @@ TEST(NewZealandMapGrid, PublishedValuesAndInverse) {
 
 TEST(NewZealandMapGrid, GeoToGridUsesTheMagnitudeOfTheLatitude) {
     const GridProjection nzmg = makeProjection(DatumId::NZGD49, 59, true, 8, {}, 1);
-    const GridPoint north = geoToGrid(nzmg, 174.0, 41.0);
-    const GridPoint south = geoToGrid(nzmg, 174.0, -41.0);
+    const GridPoint north = geoToGrid(nzmg, 41.0, 174.0);
+    const GridPoint south = geoToGrid(nzmg, -41.0, 174.0);
     EXPECT_EQ(north.easting, south.easting);
     EXPECT_EQ(north.northing, south.northing);
     const GeoPoint back = gridToGeo(nzmg, south.easting, south.northing);

@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "geodesy/ang_grid.h"
-#include "geodesy/grid_projection.h"
 #include "geodesy/helmert.h"
 #include "geodesy/itrf.h"
-#include "geodesy/transverse_mercator.h"
 #include "geodesy/utm.h"
 
 namespace korimba {
@@ -65,6 +63,19 @@ const Step W = [](GeoPoint p) { return gda94ToWgs84(p.latitude, p.longitude, kEp
 const Step RW = [](GeoPoint p) { return wgs84ToGda94(p.latitude, p.longitude, kEpoch, kItrf2000); };
 const Step N = [](GeoPoint p) { return angToGda94(p.latitude, p.longitude, kAng); };
 const Step RN = [](GeoPoint p) { return gda94ToAng(p.latitude, p.longitude, kAng); };
+
+// The transformation with the ANG parameters and epoch above; grid shifts are allowed, through
+// shifter, when one is given.
+DatumTransformResult transform(const GeoPoint& p, D from, D to, GridShifter* shifter = nullptr,
+                               ItrfSet set = ItrfSet::Itrf2000, double epoch = kEpoch) {
+    TransformOptions o;
+    o.angParams = kAng;
+    o.epoch = epoch;
+    o.itrf = set;
+    o.allowGridShift = shifter != nullptr;
+    o.shifter = shifter;
+    return transformDatum(p, from, to, o);
+}
 
 // Every row of the formula routing, inside the Australian region.
 TEST(TransformDatum, RoutingTableByFormula) {
@@ -129,10 +140,7 @@ TEST(TransformDatum, RoutingTableByFormula) {
         for (const Step& step : row.chain) {
             expected = step(expected);
         }
-        int gridUsed = 0;
-        const DatumTransformResult r =
-            transformDatum(start.latitude, start.longitude, row.from, row.to, kAng, kEpoch,
-                           gridUsed, false, nullptr);
+        const DatumTransformResult r = transform(start, row.from, row.to);
         EXPECT_TRUE(r.regular);
         EXPECT_EQ(r.point.latitude, expected.latitude);
         EXPECT_EQ(r.point.longitude, expected.longitude);
@@ -141,43 +149,35 @@ TEST(TransformDatum, RoutingTableByFormula) {
 
 TEST(TransformDatum, SameDatumAndNewZealandPairs) {
     for (int d = 0; d < kDatumCount; ++d) {
-        int gridUsed = 1;
         FakeShifter shifter;
-        const auto r = transformDatum(12.3, -45.6, static_cast<D>(d), static_cast<D>(d), kAng,
-                                      kEpoch, gridUsed, false, &shifter);
+        const auto r = transform({12.3, -45.6}, static_cast<D>(d), static_cast<D>(d), &shifter);
         EXPECT_TRUE(r.regular);
+        EXPECT_TRUE(shifter.calls.empty());
         EXPECT_EQ(r.point.latitude, 12.3);
         EXPECT_EQ(r.point.longitude, -45.6);
     }
-    int gridUsed = 0;
     const GeoPoint nz{-41.0, 174.0};
     const GeoPoint forward = nzgdTransform(D::NZGD49, D::NZGD2000, nz);
-    const auto r = transformDatum(nz.latitude, nz.longitude, D::NZGD49, D::NZGD2000, kAng, kEpoch,
-                                  gridUsed, false, nullptr);
+    const auto r = transform(nz, D::NZGD49, D::NZGD2000);
     EXPECT_EQ(r.point.latitude, forward.latitude);
-    const auto back = transformDatum(nz.latitude, nz.longitude, D::NZGD2000, D::NZGD49, kAng,
-                                     kEpoch, gridUsed, false, nullptr);
+    const auto back = transform(nz, D::NZGD2000, D::NZGD49);
     EXPECT_EQ(back.point.latitude, nzgdTransform(D::NZGD2000, D::NZGD49, nz).latitude);
 }
 
 TEST(TransformDatum, NewZealandRegionRule) {
     const GeoPoint nz{-41.0, 174.0};
-    int gridUsed = 0;
     // AGD66 to GDA94 there runs as NZGD49 to NZGD2000.
-    const auto asNz = transformDatum(nz.latitude, nz.longitude, D::AGD66, D::GDA94, kAng, kEpoch,
-                                     gridUsed, false, nullptr);
+    const auto asNz = transform(nz, D::AGD66, D::GDA94);
     EXPECT_EQ(asNz.point.latitude, nzgdTransform(D::NZGD49, D::NZGD2000, nz).latitude);
     // WGS84 to NZGD2000 becomes NZGD2000 to NZGD2000; NZGD2000 to WGS84 likewise.
     for (auto [from, to] : {std::pair{D::WGS84, D::NZGD2000}, std::pair{D::NZGD2000, D::WGS84}}) {
-        const auto r = transformDatum(nz.latitude, nz.longitude, from, to, kAng, kEpoch, gridUsed,
-                                      false, nullptr);
+        const auto r = transform(nz, from, to);
         EXPECT_EQ(r.point.latitude, nz.latitude);
         EXPECT_EQ(r.point.longitude, nz.longitude);
     }
     // Exactly -30 or exactly 160 is not in the region: the Australian formula runs.
     for (const GeoPoint& p : {GeoPoint{-30.0, 174.0}, GeoPoint{-41.0, 160.0}}) {
-        const auto r = transformDatum(p.latitude, p.longitude, D::AGD66, D::GDA94, kAng, kEpoch,
-                                      gridUsed, false, nullptr);
+        const auto r = transform(p, D::AGD66, D::GDA94);
         EXPECT_EQ(r.point.latitude, agd66ToGda94(p.latitude, p.longitude).latitude);
     }
 }
@@ -201,17 +201,13 @@ TEST(TransformDatum, OutsideRegionConstantShifts) {
         {D::ANG, D::GDA94, {10.0, 147.0}, 0.0, 0.0},
     };
     for (const Case& c : cases) {
-        int gridUsed = 0;
-        const auto r = transformDatum(c.in.latitude, c.in.longitude, c.from, c.to, kAng, kEpoch,
-                                      gridUsed, false, nullptr);
+        const auto r = transform(c.in, c.from, c.to);
         EXPECT_FALSE(r.regular);
         EXPECT_EQ(r.point.latitude, c.in.latitude + c.dLat);
         EXPECT_EQ(r.point.longitude, c.in.longitude + c.dLon);
     }
     // Latitude exactly 0 is inside.
-    int gridUsed = 0;
-    const auto equator =
-        transformDatum(0.0, 147.0, D::AGD66, D::GDA94, kAng, kEpoch, gridUsed, false, nullptr);
+    const auto equator = transform({0.0, 147.0}, D::AGD66, D::GDA94);
     EXPECT_TRUE(equator.regular);
     EXPECT_EQ(equator.point.latitude, agd66ToGda94(0.0, 147.0).latitude);
 }
@@ -228,7 +224,7 @@ TEST(TransformDatum, GridShiftAttemptsAndFallbacks) {
         bool fail2020;
         std::vector<FakeShifter::Call> calls;
         std::function<GeoPoint()> expected;
-        int gridUsed;
+        bool gridUsed;
     };
     const std::vector<Case> cases = {
         {"ISG to GDA94 passes ISG",
@@ -240,7 +236,7 @@ TEST(TransformDatum, GridShiftAttemptsAndFallbacks) {
          [&] {
              return GeoPoint{p.latitude + k, p.longitude + k};
          },
-         1},
+         true},
         {"GDA94 to AGD84",
          D::GDA94,
          D::AGD84,
@@ -250,7 +246,7 @@ TEST(TransformDatum, GridShiftAttemptsAndFallbacks) {
          [&] {
              return GeoPoint{p.latitude + k, p.longitude + k};
          },
-         1},
+         true},
         {"AGD84 to GDA2020 two steps",
          D::AGD84,
          D::GDA2020,
@@ -260,7 +256,7 @@ TEST(TransformDatum, GridShiftAttemptsAndFallbacks) {
          [&] {
              return GeoPoint{p.latitude + 2 * k, p.longitude + 2 * k};
          },
-         1},
+         true},
         {"second step fails: formulas from the start, flag already set",
          D::AGD84,
          D::GDA2020,
@@ -268,7 +264,7 @@ TEST(TransformDatum, GridShiftAttemptsAndFallbacks) {
          true,
          {{true, D::AGD84, D::GDA94}, {false, D::GDA94, D::GDA2020}},
          [&] { return Y(A84(p)); },
-         1},
+         true},
         {"GDA2020 to ISG",
          D::GDA2020,
          D::ISG,
@@ -278,7 +274,7 @@ TEST(TransformDatum, GridShiftAttemptsAndFallbacks) {
          [&] {
              return GeoPoint{p.latitude + 2 * k, p.longitude + 2 * k};
          },
-         1},
+         true},
         {"ISG to WGS84 shifts as AGD66 then the formula",
          D::ISG,
          D::WGS84,
@@ -288,7 +284,7 @@ TEST(TransformDatum, GridShiftAttemptsAndFallbacks) {
          [&] {
              return W({p.latitude + k, p.longitude + k});
          },
-         1},
+         true},
         {"AGD84 to WGS84 with the grid failing",
          D::AGD84,
          D::WGS84,
@@ -296,7 +292,7 @@ TEST(TransformDatum, GridShiftAttemptsAndFallbacks) {
          false,
          {{true, D::AGD84, D::GDA94}},
          [&] { return W(A84(p)); },
-         0},
+         false},
         {"WGS84 to ISG shifts to AGD66",
          D::WGS84,
          D::ISG,
@@ -307,7 +303,7 @@ TEST(TransformDatum, GridShiftAttemptsAndFallbacks) {
              const GeoPoint g = RW(p);
              return GeoPoint{g.latitude + k, g.longitude + k};
          },
-         1},
+         true},
         {"WGS84 to AGD84 falling back",
          D::WGS84,
          D::AGD84,
@@ -315,7 +311,7 @@ TEST(TransformDatum, GridShiftAttemptsAndFallbacks) {
          false,
          {{true, D::GDA94, D::AGD84}},
          [&] { return R84(RW(p)); },
-         0},
+         false},
         {"GDA94 to WGS84 has no grid step",
          D::GDA94,
          D::WGS84,
@@ -323,16 +319,14 @@ TEST(TransformDatum, GridShiftAttemptsAndFallbacks) {
          false,
          {},
          [&] { return W(p); },
-         0},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakeShifter shifter;
         shifter.failAgd = c.failAgd;
         shifter.fail2020 = c.fail2020;
-        int gridUsed = 1;
-        const auto r = transformDatum(p.latitude, p.longitude, c.from, c.to, kAng, kEpoch, gridUsed,
-                                      false, &shifter);
+        const auto r = transform(p, c.from, c.to, &shifter);
         ASSERT_EQ(shifter.calls.size(), c.calls.size());
         for (std::size_t i = 0; i < c.calls.size(); ++i) {
             EXPECT_EQ(shifter.calls[i].agd, c.calls[i].agd);
@@ -342,93 +336,22 @@ TEST(TransformDatum, GridShiftAttemptsAndFallbacks) {
         const GeoPoint e = c.expected();
         EXPECT_NEAR(r.point.latitude, e.latitude, 1e-12);
         EXPECT_NEAR(r.point.longitude, e.longitude, 1e-12);
-        EXPECT_EQ(gridUsed, c.gridUsed);
+        EXPECT_EQ(r.gridUsed, c.gridUsed);
     }
-    // Not allowed: no attempt at all.
+    // Not allowed: no attempt at all, though a shifter is there.
     FakeShifter shifter;
-    int gridUsed = 0;
-    transformDatum(p.latitude, p.longitude, D::AGD66, D::GDA94, kAng, kEpoch, gridUsed, false,
-                   &shifter);
+    TransformOptions o;
+    o.shifter = &shifter;
+    const auto r = transformDatum(p, D::AGD66, D::GDA94, o);
     EXPECT_TRUE(shifter.calls.empty());
+    EXPECT_FALSE(r.gridUsed);
+    EXPECT_EQ(r.point.latitude, A66(p).latitude);
 }
 
 TEST(TransformDatum, Itrf2008FlagSelectsTheSet) {
-    int gridUsed = 0;
     const auto r =
-        transformDatum(-30.0, 135.0, D::GDA94, D::WGS84, kAng, 2020.0, gridUsed, true, nullptr);
+        transform({-30.0, 135.0}, D::GDA94, D::WGS84, nullptr, ItrfSet::Itrf2008, 2020.0);
     EXPECT_EQ(r.point.latitude, gda94ToWgs84(-30.0, 135.0, 2020.0, kItrf2008).latitude);
-}
-
-TEST(ConvertPoint, OneZoneForBothSidesAndEveryRepresentation) {
-    // A zone 55 position that lies in zone 56's longitudes stays in zone 55.
-    const GridProjection zone55 = makeProjection(D::GDA94, 55, true, 8, kAng, 1);
-    const GridPoint in = geoToGrid(zone55, 153.5, -28.0);
-    ConversionRequest r;
-    r.x = in.easting;
-    r.y = in.northing;
-    r.zone = 55;
-    r.fromDatum = D::GDA94;
-    r.toDatum = D::GDA2020;
-    r.epoch = kEpoch;
-    const ConversionResult out = convertPoint(r, false, nullptr);
-    const GeoPoint moved = Y(gridToGeo(zone55, in.easting, in.northing));
-    const GridPoint expected = geoToGrid(makeProjection(D::GDA2020, 55, true, 8, kAng, 1),
-                                         moved.longitude, moved.latitude);
-    EXPECT_NEAR(out.x, expected.easting, 1e-6);
-    EXPECT_NEAR(out.y, expected.northing, 1e-6);
-
-    // Geographic in and out: x is the longitude, y the latitude.
-    r.inputType = CoordType::DecimalDegrees;
-    r.outputType = CoordType::DegMinSec;
-    r.x = 151.0;
-    r.y = -33.0;
-    r.toDatum = D::WGS84;
-    const ConversionResult geo = convertPoint(r, false, nullptr);
-    const GeoPoint w = W({-33.0, 151.0});
-    EXPECT_EQ(geo.x, w.longitude);
-    EXPECT_EQ(geo.y, w.latitude);
-
-    // ANG in yards through its own zone, ISG through its sub-zone.
-    r.inputType = CoordType::EastingNorthing;
-    r.outputType = CoordType::EastingNorthing;
-    r.fromDatum = D::ISG;
-    r.toDatum = D::ANG;
-    r.zone = 56;
-    r.isgSubZone = 2;
-    r.angParams = kAng;
-    r.x = 300000.0;
-    r.y = 1250000.0;
-    const ConversionResult ang = convertPoint(r, false, nullptr);
-    const GeoPoint isg =
-        gridToGeo(makeProjection(D::ISG, 56, true, 8, kAng, 2), 300000.0, 1250000.0);
-    EXPECT_NEAR(isg.longitude, 153.0, 3e-9);  // the series' own degree factor
-    const GeoPoint onAng = RN(A66(isg));
-    const GridPoint yards =
-        geoToGrid(makeProjection(D::ANG, 56, true, 8, kAng, 2), onAng.longitude, onAng.latitude);
-    EXPECT_NEAR(ang.x, yards.easting, 1e-6);
-    EXPECT_NEAR(ang.y, yards.northing, 1e-6);
-}
-
-// Alice Springs (ALIC), the station of the GDA2020 Technical Manual's example, from MGA94 to
-// MGA2020 in zone 53 through the whole pipeline. The published values carry 0.1 mm; the pipeline
-// drops the 603 m ellipsoidal height, which moves this point by 0.2 mm, so 0.5 mm.
-TEST(ConvertPoint, AliceSpringsMga94ToMga2020) {
-    ConversionRequest r;
-    r.x = 386352.3979;
-    r.y = 7381850.7689;
-    r.zone = 53;
-    r.fromDatum = D::GDA94;
-    r.toDatum = D::GDA2020;
-    const ConversionResult out = convertPoint(r, false, nullptr);
-    EXPECT_NEAR(out.x, 386353.2343, 5e-4);
-    EXPECT_NEAR(out.y, 7381852.2986, 5e-4);
-    r.fromDatum = D::GDA2020;
-    r.toDatum = D::GDA94;
-    r.x = 386353.2343;
-    r.y = 7381852.2986;
-    const ConversionResult back = convertPoint(r, false, nullptr);
-    EXPECT_NEAR(back.x, 386352.3979, 5e-4);
-    EXPECT_NEAR(back.y, 7381850.7689, 5e-4);
 }
 
 TEST(UtmZone, FromLongitude) {

@@ -78,14 +78,14 @@ TEST(TransverseMercator, FlindersPeakWorkedExample) {
     const double lat = dmsToDegrees("-37", 57, 3.7203);
     const double lon = dmsToDegrees("144", 25, 29.5244);
     const GridProjection zone55 = projectionOf(DatumId::GDA94, 55);
-    const GridPoint g = geoToGrid(zone55, lon, lat);
+    const GridPoint g = geoToGrid(zone55, lat, lon);
     EXPECT_NEAR(g.easting, 273741.297, 0.0005);
     EXPECT_NEAR(g.northing, 5796489.777, 0.0005);
     const GeoPoint back = gridToGeo(zone55, g.easting, g.northing);
     EXPECT_NEAR(back.latitude, lat, 1e-8);
     EXPECT_NEAR(back.longitude, lon, 1e-8);
 
-    const GridPoint north = geoToGrid(projectionOf(DatumId::GDA94, 55, false), lon, lat);
+    const GridPoint north = geoToGrid(projectionOf(DatumId::GDA94, 55, false), lat, lon);
     EXPECT_NEAR(north.northing, g.northing - 10000000.0, 1e-6);
     EXPECT_DOUBLE_EQ(north.easting, g.easting);
 }
@@ -100,7 +100,7 @@ TEST(TransverseMercator, OriginOfEachGridMapsToItsFalseOrigin) {
                         {projectionOf(DatumId::ISG, 56, true, 1), 151.0},
                         {projectionOf(DatumId::NZGD2000, 7), 173.0}};
     for (const Row& r : rows) {
-        const GridPoint g = geoToGrid(r.projection, r.longitude, 0.0);
+        const GridPoint g = geoToGrid(r.projection, 0.0, r.longitude);
         EXPECT_DOUBLE_EQ(g.easting, r.projection.falseEasting);
         EXPECT_DOUBLE_EQ(g.northing, r.projection.falseNorthing);
         // N' equals the meridian distance of the start latitude here: the foot-point loop must
@@ -115,14 +115,14 @@ TEST(TransverseMercator, OriginOfEachGridMapsToItsFalseOrigin) {
 }
 
 TEST(TransverseMercator, Nzgd2000IgnoresTheZoneArgument) {
-    const GridPoint z1 = geoToGrid(projectionOf(DatumId::NZGD2000, 1), 174.7, -41.3);
-    const GridPoint z60 = geoToGrid(projectionOf(DatumId::NZGD2000, 60), 174.7, -41.3);
+    const GridPoint z1 = geoToGrid(projectionOf(DatumId::NZGD2000, 1), -41.3, 174.7);
+    const GridPoint z60 = geoToGrid(projectionOf(DatumId::NZGD2000, 60), -41.3, 174.7);
     EXPECT_EQ(z1.easting, z60.easting);
     EXPECT_EQ(z1.northing, z60.northing);
 }
 
 TEST(TransverseMercator, IsgPointOnSubZoneMeridianHasFalseEasting) {
-    const GridPoint g = geoToGrid(projectionOf(DatumId::ISG, 56, true, 1), 151.0, -33.8);
+    const GridPoint g = geoToGrid(projectionOf(DatumId::ISG, 56, true, 1), -33.8, 151.0);
     EXPECT_NEAR(g.easting, 300000.0, 1e-9);
 }
 
@@ -163,7 +163,7 @@ TEST(TransverseMercator, AgreesWithProjTmercOverAZone) {
         double worstForward = 0.0;
         for (double lat = -45.0; lat <= -10.0; lat += 2.5) {
             for (double dl = -halfWidth; dl <= halfWidth + 1e-9; dl += halfWidth / 6.0) {
-                const GridPoint ours = geoToGrid(c.projection, lon0 + dl, lat);
+                const GridPoint ours = geoToGrid(c.projection, lat, lon0 + dl);
                 const testing::Xyz ref = tmerc.forward({lon0 + dl, lat, 0.0}, true, false);
                 worstForward = std::max({worstForward, std::fabs(ours.easting - ref.x),
                                          std::fabs(ours.northing - ref.y)});
@@ -180,7 +180,7 @@ TEST(TransverseMercator, RoundTripsOutsideTheZoneStayClose) {
     // A point may be projected into a neighbouring zone; the series still invert each other to
     // within a few millimetres there.
     const GridProjection zone55 = projectionOf(DatumId::GDA94, 55);
-    const GridPoint g = geoToGrid(zone55, 153.0, -28.0);
+    const GridPoint g = geoToGrid(zone55, -28.0, 153.0);
     const GeoPoint back = gridToGeo(zone55, g.easting, g.northing);
     EXPECT_NEAR(back.latitude, -28.0, 1e-7);
     EXPECT_NEAR(back.longitude, 153.0, 1e-7);

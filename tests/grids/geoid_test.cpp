@@ -39,7 +39,8 @@ class GeoidTest : public ::testing::Test {
     }
     TempFolder dir;
     std::vector<std::string> messages;
-    GeoidGrids grids{dir.path(), [this](const std::string& m) { messages.push_back(m); }};
+    GeoidGrids grids{GridFolders{dir.path()},
+                     [this](const std::string& m) { messages.push_back(m); }};
     GeoPoint here{-33.8, 151.2};
     GeoPoint there{-33.79999, 151.20001};
 };
@@ -154,7 +155,7 @@ TEST_F(GeoidTest, FailedLookupsAreFlaggedWithTheirReason) {
     const auto A = HeightType::AhdHeight;
     EXPECT_NEAR(correction(DatumId::GDA2020, A, DatumId::GDA2020, E), 20.0, 1e-9);
     EXPECT_FALSE(grids.lastLookupFailed());
-    EXPECT_EQ(grids.lastFailure().kind, GeoidFailure::None);
+    EXPECT_FALSE(grids.lastFailure());
 
     struct Case {
         const char* what;
@@ -184,9 +185,10 @@ TEST_F(GeoidTest, FailedLookupsAreFlaggedWithTheirReason) {
         there = c.out;
         correction(c.from, c.hf, c.to, c.ht);
         EXPECT_TRUE(grids.lastLookupFailed());
-        EXPECT_EQ(grids.lastFailure().kind, GeoidFailure::NoValue);
-        EXPECT_EQ(grids.lastFailure().path, dir.file(c.file));
-        EXPECT_EQ(grids.lastFailure().message, "");
+        ASSERT_TRUE(grids.lastFailure());
+        EXPECT_EQ(grids.lastFailure()->kind, FaultKind::NoValue);
+        EXPECT_EQ(grids.lastFailure()->subject, dir.file(c.file));
+        EXPECT_EQ(grids.lastFailure()->message, "");
     }
     EXPECT_TRUE(messages.empty());
 
@@ -203,16 +205,18 @@ TEST_F(GeoidTest, FailedLookupsAreFlaggedWithTheirReason) {
     here = {-33.8, 151.2};
     correction(DatumId::GDA2020, E, DatumId::GDA2020, A);
     EXPECT_TRUE(grids.lastLookupFailed());
-    EXPECT_EQ(grids.lastFailure().kind, GeoidFailure::FileMissing);
-    EXPECT_EQ(grids.lastFailure().path, dir.file(kAusGeoid2020File));
-    EXPECT_EQ(grids.lastFailure().message, dir.file(kAusGeoid2020File) + " does not exist");
-    EXPECT_EQ(messages, std::vector<std::string>{grids.lastFailure().message});
+    ASSERT_TRUE(grids.lastFailure());
+    EXPECT_EQ(grids.lastFailure()->kind, FaultKind::MissingFile);
+    EXPECT_EQ(grids.lastFailure()->subject, dir.file(kAusGeoid2020File));
+    EXPECT_EQ(grids.lastFailure()->message, dir.file(kAusGeoid2020File) + " does not exist");
+    EXPECT_EQ(messages, std::vector<std::string>{grids.lastFailure()->message});
 
     // The separation calls are flagged alike.
     double n = 3.0;
     EXPECT_TRUE(grids.geoidSeparation94(false, true, false, false, -5.0, 100.0, n));
     EXPECT_EQ(n, 3.0);
-    EXPECT_EQ(grids.lastFailure().kind, GeoidFailure::NoValue);
+    ASSERT_TRUE(grids.lastFailure());
+    EXPECT_EQ(grids.lastFailure()->kind, FaultKind::NoValue);
     EXPECT_TRUE(grids.geoidSeparation94(false, true, false, false, -30.0, 140.0, n));
     EXPECT_EQ(n, 30.0);
     EXPECT_FALSE(grids.lastLookupFailed());
@@ -257,9 +261,9 @@ TEST(GeoidGridsOnDemand, EveryWayOfReadingGivesTheSameHeights) {
     TempFolder dir;
     writeVaryingGeoid(dir, kAusGeoid2020File, 20.0f);
     writeVaryingGeoid(dir, kAusGeoid09File, -5.0f);
-    GeoidGrids window(dir.path(), nullptr);
-    GeoidGrids kept(dir.path(), nullptr);
-    GeoidGrids switching(dir.path(), nullptr);
+    GeoidGrids window(GridFolders{dir.path()}, nullptr);
+    GeoidGrids kept(GridFolders{dir.path()}, nullptr);
+    GeoidGrids switching(GridFolders{dir.path()}, nullptr);
     switching.setOnDemandLookupLimit(50);
     const HeightSettings settings{true, false};
     const auto E = HeightType::EllipsoidalHeight;
@@ -292,7 +296,7 @@ TEST(GeoidGridsOnDemand, EveryWayOfReadingGivesTheSameHeights) {
 TEST(GeoidGridsOnDemand, KeptGridIsLoadedWholeAtTheLimit) {
     TempFolder dir;
     writeGeoid(dir, kAusGeoid2020File, 20.0f);
-    GeoidGrids grids(dir.path(), nullptr);
+    GeoidGrids grids(GridFolders{dir.path()}, nullptr);
     grids.setOnDemandLookupLimit(3);
     double n = 0.0;
     ASSERT_TRUE(grids.geoidSeparation2020(true, true, false, -30.0, 140.0, n));
@@ -326,7 +330,7 @@ TEST(GeoidDamaged, EveryDamagedFileIsReportedAndNeverAnswers) {
         testing::writeDamagedGrid(path, d);
         const std::string expected = path + ": " + ntv2ErrorText(d.error);
         for (const long limit : {0L, 10L}) {
-            GeoidGrids grids(dir.path(),
+            GeoidGrids grids(GridFolders{dir.path()},
                              [&messages](const std::string& m) { messages.push_back(m); });
             grids.setOnDemandLookupLimit(limit);
             messages.clear();
@@ -337,24 +341,26 @@ TEST(GeoidDamaged, EveryDamagedFileIsReportedAndNeverAnswers) {
                 EXPECT_EQ(n, 7.0);
                 EXPECT_TRUE(grids.lastLookupFailed());
             }
-            EXPECT_EQ(grids.lastFailure().kind, GeoidFailure::FileDamaged);
-            EXPECT_EQ(grids.lastFailure().path, path);
-            EXPECT_EQ(grids.lastFailure().message, expected);
+            ASSERT_TRUE(grids.lastFailure());
+            EXPECT_EQ(grids.lastFailure()->kind, FaultKind::DamagedFile);
+            EXPECT_EQ(grids.lastFailure()->subject, path);
+            EXPECT_EQ(grids.lastFailure()->code, d.error);
+            EXPECT_EQ(grids.lastFailure()->message, expected);
             const GeoPoint at{-35.0, 145.0};
             const GeoidHold holds[] = {{false, true}, {true, true}, {true, false}, {true, false}};
             for (const GeoidHold hold : holds) {
                 EXPECT_EQ(grids.heightCorrection(settings, hold, at, at, DatumId::GDA2020, A,
                                                  DatumId::GDA2020, E),
                           0.0);
-                EXPECT_TRUE(grids.lastLookupFailed());
-                EXPECT_EQ(grids.lastFailure().kind, GeoidFailure::FileDamaged);
+                ASSERT_TRUE(grids.lastLookupFailed());
+                EXPECT_EQ(grids.lastFailure()->kind, FaultKind::DamagedFile);
             }
             EXPECT_EQ(messages, std::vector<std::string>(6 + 4, expected));
         }
     }
     // The file mended: the same lookups answer again.
     testing::writeDamagedGrid(path, {"mended", testing::ntv2Bytes(testing::undamagedGrid())});
-    GeoidGrids grids(dir.path(), nullptr);
+    GeoidGrids grids(GridFolders{dir.path()}, nullptr);
     double n = 7.0;
     EXPECT_TRUE(grids.geoidSeparation2020(false, true, false, -35.0, 145.0, n));
     EXPECT_EQ(n, 25.0);
@@ -364,17 +370,16 @@ TEST(GeoidDamaged, EveryDamagedFileIsReportedAndNeverAnswers) {
 TEST(GeoidValueAt, NegationAndOptionalOutputs) {
     TempFolder dir;
     writeGeoid(dir, kAusGeoid09File, 12.5f);
-    int error = -1;
-    const NTv2GridPtr g = loadNTv2Grid(dir.file(kAusGeoid09File), false, error);
+    const Outcome<NTv2GridPtr> g = loadNTv2Grid(dir.file(kAusGeoid09File));
     ASSERT_TRUE(g);
     double v = 0.0;
     double lonValue = 1.0;
     double accuracy = 1.0;
-    ASSERT_TRUE(geoidValueAt(*g, true, -30.0, 140.0, v, &lonValue, &accuracy));
+    ASSERT_TRUE(geoidValueAt(**g, true, -30.0, 140.0, v, &lonValue, &accuracy));
     EXPECT_EQ(v, -12.5);
     EXPECT_EQ(lonValue, 0.0);
     EXPECT_EQ(accuracy, 0.0);
-    EXPECT_FALSE(geoidValueAt(*g, false, 10.0, 140.0, v));
+    EXPECT_FALSE(geoidValueAt(**g, false, 10.0, 140.0, v));
 }
 
 }  // namespace

@@ -38,10 +38,18 @@ auto constantNode(float v) {
     return [v](int, int) { return std::array<float, 4>{v, -v, 0.0f, 0.0f}; };
 }
 
+// Reads a file, with the code its reading ended with: kNTv2Ok, or its fault's code. The grid is
+// kept after a failure, for the checks of what was read.
+NTv2GridPtr readGrid(const std::string& path, const NTv2LoadOptions& options, int& error) {
+    NTv2Reading reading = readNTv2Grid(path, options);
+    error = reading.status ? kNTv2Ok : reading.status.fault().code;
+    return std::move(reading.grid);
+}
+
 NTv2GridPtr load(const TempFolder& dir, const TestGridFile& f, int& error,
                  const std::string& name = "grid.gsb") {
     testing::writeBytes(dir.file(name), testing::ntv2Bytes(f));
-    return loadNTv2Grid(dir.file(name), false, error);
+    return readGrid(dir.file(name), {}, error);
 }
 
 // Forward interpolation of one point: (longitude value positive east, latitude value), or none.
@@ -92,12 +100,12 @@ TEST(NTv2Load, EveryByteOrderAndIntegerFormLoadsTheSameGrid) {
     }
     // The ASCII form keeps the shifts, and the accuracies only with keepHeaders.
     testing::writeText(dir.file("grid.gsa"), testing::ntv2Ascii(oneGrid()));
-    const NTv2GridPtr ascii = loadNTv2Grid(dir.file("grid.gsa"), true, error);
+    const NTv2GridPtr ascii = readGrid(dir.file("grid.gsa"), {true, true}, error);
     ASSERT_EQ(error, kNTv2Ok);
     EXPECT_EQ(ascii->form, NTv2FileForm::Ascii);
     EXPECT_EQ(ascii->subGrids.at(0).shifts, top.shifts);
     EXPECT_EQ(ascii->subGrids.at(0).accuracies, top.accuracies);
-    const NTv2GridPtr asciiNoAcc = loadNTv2Grid(dir.file("grid.gsa"), false, error);
+    const NTv2GridPtr asciiNoAcc = readGrid(dir.file("grid.gsa"), {}, error);
     EXPECT_EQ(asciiNoAcc->subGrids.at(0).accuracies[3], 0.0f);
 }
 
@@ -429,7 +437,7 @@ TEST(NTv2Load, PathsAndExtensions) {
     };
     for (const Case& c : cases) {
         int error = -1;
-        NTv2GridPtr g = loadNTv2Grid(c.path, false, error);
+        NTv2GridPtr g = readGrid(c.path, {}, error);
         EXPECT_EQ(error, c.error) << c.path;
         EXPECT_EQ(static_cast<bool>(g), c.grid) << c.path;
         freeNTv2Grid(g);
@@ -440,6 +448,54 @@ TEST(NTv2Load, PathsAndExtensions) {
     EXPECT_EQ(ntv2ErrorText(kNTv2ParentLoop), "Parent loop");
     EXPECT_EQ(ntv2ErrorText(kNTv2Ok), "No error");
     EXPECT_EQ(ntv2ErrorText(999), "999");
+}
+
+// A load that fails gives no grid, only its fault: a file that is not there is missing, one that
+// is there and cannot be used is damaged, each told with its path.
+TEST(NTv2Load, FailuresAreFaultsWithTheirKindAndPath) {
+    TempFolder dir;
+    const std::string good = dir.file("good.gsb");
+    testing::writeBytes(good, testing::ntv2Bytes(oneGrid()));
+    const Outcome<NTv2GridPtr> loaded = loadNTv2Grid(good);
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(lookup(**loaded, 145.0, -35.0).found, 1);
+
+    const std::string folder = dir.file("folder.gsb");
+    std::filesystem::create_directory(folder);
+    const std::string loop = dir.file("loop.gsb");
+    TestGridFile looped = oneGrid();
+    looped.subGrids.push_back(looped.subGrids[0]);
+    looped.subGrids.push_back(looped.subGrids[0]);
+    looped.subGrids[1].name = "A";
+    looped.subGrids[1].parent = "B";
+    looped.subGrids[2].name = "B";
+    looped.subGrids[2].parent = "A";
+    testing::writeBytes(loop, testing::ntv2Bytes(looped));
+    struct Case {
+        std::string path;
+        FaultKind kind;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {dir.file("missing.gsb"), FaultKind::MissingFile, kNTv2CannotOpenFile,
+         dir.file("missing.gsb") + " does not exist"},
+        {folder, FaultKind::DamagedFile, kNTv2CannotOpenFile, folder + ": Cannot open file"},
+        {loop, FaultKind::DamagedFile, kNTv2ParentLoop, loop + ": Parent loop"},
+        {dir.file("grid.txt"), FaultKind::DamagedFile, kNTv2UnknownFileType,
+         dir.file("grid.txt") + ": Unknown file type"},
+    };
+    for (const Case& c : cases) {
+        for (const bool whole : {true, false}) {
+            SCOPED_TRACE(c.path + (whole ? " whole" : " on demand"));
+            const Outcome<NTv2GridPtr> g = loadNTv2Grid(c.path, {false, whole});
+            ASSERT_FALSE(g.ok());
+            EXPECT_EQ(g.fault().kind, c.kind);
+            EXPECT_EQ(g.fault().subject, c.path);
+            EXPECT_EQ(g.fault().code, c.code);
+            EXPECT_EQ(g.fault().message, c.message);
+        }
+    }
 }
 
 TEST(NTv2Load, EndRecordFlags) {
@@ -476,7 +532,7 @@ TEST(NTv2Load, EveryDamagedFileGivesItsCodeAndAnswersNothing) {
     const std::string path = dir.file("damaged.gsb");
     testing::writeBytes(path, testing::ntv2Bytes(testing::undamagedGrid()));
     int error = -1;
-    const NTv2GridPtr good = loadNTv2Grid(path, false, error);
+    const NTv2GridPtr good = readGrid(path, {}, error);
     ASSERT_EQ(error, kNTv2Ok);
     for (const testing::ProbePoint& p : testing::kDamagedGridProbes) {
         EXPECT_EQ(lookup(*good, p.longitude, p.latitude).found, 1);
@@ -487,7 +543,7 @@ TEST(NTv2Load, EveryDamagedFileGivesItsCodeAndAnswersNothing) {
         for (const bool whole : {true, false}) {
             SCOPED_TRACE(whole ? "whole" : "on demand");
             error = -1;
-            const NTv2GridPtr g = loadNTv2Grid(path, {false, whole}, error);
+            const NTv2GridPtr g = readGrid(path, {false, whole}, error);
             EXPECT_EQ(error, d.error) << ntv2ErrorText(error);
             if (d.directory) {
                 EXPECT_FALSE(g);
@@ -525,9 +581,9 @@ TEST(NTv2Load, MemoryFollowsTheGridNotGsCount) {
     const std::int64_t firstNode = static_cast<std::int64_t>(bytes.size()) - 4 * 16;
     std::filesystem::resize_file(path, static_cast<std::uintmax_t>(firstNode + announced * 16));
     int error = -1;
-    const NTv2GridPtr whole = loadNTv2Grid(path, {false, true}, error);
+    const NTv2GridPtr whole = readGrid(path, {false, true}, error);
     ASSERT_EQ(error, kNTv2Ok);
-    const NTv2GridPtr onDemand = loadNTv2Grid(path, {false, false}, error);
+    const NTv2GridPtr onDemand = readGrid(path, {false, false}, error);
     ASSERT_EQ(error, kNTv2Ok);
     const NTv2SubGrid& s = whole->subGrids.at(0);
     EXPECT_EQ(s.nodeCount, announced);
@@ -553,7 +609,7 @@ TEST(NTv2Load, MemoryFollowsTheGridNotGsCount) {
     a.subGrids.push_back(
         testing::subGridDegrees("NEXT", "NONE", -30, -20, 140, 150, 5, 5, constantNode(5)));
     testing::writeText(dir.file("surplus.gsa"), testing::ntv2Ascii(a));
-    const NTv2GridPtr ascii = loadNTv2Grid(dir.file("surplus.gsa"), true, error);
+    const NTv2GridPtr ascii = readGrid(dir.file("surplus.gsa"), {true, true}, error);
     ASSERT_EQ(error, kNTv2Ok);
     EXPECT_EQ(ascii->subGrids.at(0).shifts.size(), 8u);
     EXPECT_EQ(ascii->subGrids.at(0).accuracies.size(), 8u);
@@ -595,7 +651,7 @@ TEST(NTv2Load, HundredThousandSubGridsLinkInLinearTime) {
     testing::writeBytes(dir.file("many.gsb"), testing::ntv2Bytes(f));
     const auto start = std::chrono::steady_clock::now();
     int error = -1;
-    const NTv2GridPtr g = loadNTv2Grid(dir.file("many.gsb"), false, error);
+    const NTv2GridPtr g = readGrid(dir.file("many.gsb"), {}, error);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(error, kNTv2Ok);
@@ -630,7 +686,7 @@ TEST(NTv2Load, HundredThousandSubGridsLinkInLinearTime) {
     f.subGrids[kCount - 2].parent = name(kCount - 1);
     testing::writeBytes(dir.file("loop.gsb"), testing::ntv2Bytes(f));
     const auto loopStart = std::chrono::steady_clock::now();
-    const NTv2GridPtr loop = loadNTv2Grid(dir.file("loop.gsb"), false, error);
+    const NTv2GridPtr loop = readGrid(dir.file("loop.gsb"), {}, error);
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count(),
               5.0);
     EXPECT_EQ(error, kNTv2ParentLoop);
@@ -689,7 +745,7 @@ TEST(NTv2Load, AsciiErrors) {
     for (const Case& c : cases) {
         testing::writeText(dir.file("bad.gsa"), c.text);
         int error = -1;
-        const NTv2GridPtr g = loadNTv2Grid(dir.file("bad.gsa"), false, error);
+        const NTv2GridPtr g = readGrid(dir.file("bad.gsa"), {}, error);
         EXPECT_EQ(error, c.error) << c.what;
         ASSERT_TRUE(g);
         EXPECT_EQ(lookup(*g, 145.0, -35.0).found, 0) << c.what;
@@ -783,10 +839,9 @@ TEST(NTv2OnDemand, LookupsEqualAWholeLoadInEveryFileForm) {
             testing::writeBytes(dir.file("nested.gsb"), testing::ntv2Bytes(f));
             int wholeError = -1;
             int onDemandError = -1;
-            const NTv2GridPtr whole =
-                loadNTv2Grid(dir.file("nested.gsb"), {true, true}, wholeError);
+            const NTv2GridPtr whole = readGrid(dir.file("nested.gsb"), {true, true}, wholeError);
             const NTv2GridPtr onDemand =
-                loadNTv2Grid(dir.file("nested.gsb"), {true, false}, onDemandError);
+                readGrid(dir.file("nested.gsb"), {true, false}, onDemandError);
             ASSERT_EQ(wholeError, kNTv2Ok);
             ASSERT_EQ(onDemandError, kNTv2Ok);
             EXPECT_FALSE(whole->nodesOnDemand());
@@ -818,9 +873,8 @@ TEST(NTv2OnDemand, GridsThatFailedToLinkAndAsciiFilesBehaveAsAWholeLoad) {
     testing::writeBytes(dir.file("unlinked.gsb"), testing::ntv2Bytes(f));
     int wholeError = -1;
     int onDemandError = -1;
-    const NTv2GridPtr whole = loadNTv2Grid(dir.file("unlinked.gsb"), {false, true}, wholeError);
-    const NTv2GridPtr onDemand =
-        loadNTv2Grid(dir.file("unlinked.gsb"), {false, false}, onDemandError);
+    const NTv2GridPtr whole = readGrid(dir.file("unlinked.gsb"), {false, true}, wholeError);
+    const NTv2GridPtr onDemand = readGrid(dir.file("unlinked.gsb"), {false, false}, onDemandError);
     EXPECT_EQ(wholeError, kNTv2ParentNotFound);
     EXPECT_EQ(onDemandError, kNTv2ParentNotFound);
     EXPECT_FALSE(onDemand->nodesOnDemand());
@@ -829,7 +883,7 @@ TEST(NTv2OnDemand, GridsThatFailedToLinkAndAsciiFilesBehaveAsAWholeLoad) {
 
     // An ASCII file is loaded whole however it is asked for.
     testing::writeText(dir.file("nested.gsa"), testing::ntv2Ascii(nestedGrid()));
-    const NTv2GridPtr ascii = loadNTv2Grid(dir.file("nested.gsa"), {false, false}, onDemandError);
+    const NTv2GridPtr ascii = readGrid(dir.file("nested.gsa"), {false, false}, onDemandError);
     ASSERT_EQ(onDemandError, kNTv2Ok);
     EXPECT_FALSE(ascii->nodesOnDemand());
     EXPECT_FALSE(ascii->subGrids[0].shifts.empty());
@@ -843,8 +897,8 @@ TEST(NTv2OnDemand, NodesBeyondTheEndOfACutFileAreNotFound) {
     const std::vector<std::uint8_t> bytes = testing::ntv2Bytes(oneGrid());
     testing::writeBytes(path, bytes);
     int error = -1;
-    const NTv2GridPtr whole = loadNTv2Grid(path, {false, true}, error);
-    const NTv2GridPtr g = loadNTv2Grid(path, {false, false}, error);
+    const NTv2GridPtr whole = readGrid(path, {false, true}, error);
+    const NTv2GridPtr g = readGrid(path, {false, false}, error);
     ASSERT_EQ(error, kNTv2Ok);
     ASSERT_TRUE(g->nodesOnDemand());
     // The grid's 11 rows of 11 nodes end 16 bytes before the file (the end record). Cut in the
@@ -891,7 +945,7 @@ TEST(NTv2OnDemand, NodesBeyondTheEndOfACutFileAreNotFound) {
 void expectAgreesWithProj(const std::string& path, double west, double east, double south,
                           double north, double step) {
     int error = -1;
-    const NTv2GridPtr g = loadNTv2Grid(path, false, error);
+    const NTv2GridPtr g = readGrid(path, {}, error);
     ASSERT_EQ(error, kNTv2Ok) << path;
     testing::ProjOperation op("+proj=hgridshift +grids=" + path);
     ASSERT_TRUE(op.valid()) << path;

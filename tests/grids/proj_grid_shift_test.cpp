@@ -26,10 +26,13 @@ void copyAs(const std::string& from, const TempFolder& dir, const char* name) {
 
 // The shift of a grid file at a point, by our own reader: (dlat, dlon) in degrees.
 GeoPoint gridShiftAt(const std::string& path, double lat, double lon) {
-    int error = -1;
-    const NTv2GridPtr g = loadNTv2Grid(path, false, error);
+    const Outcome<NTv2GridPtr> g = loadNTv2Grid(path);
+    EXPECT_TRUE(g.ok()) << path;
+    if (!g) {
+        return {};
+    }
     double p[2] = {lon, lat};
-    EXPECT_EQ(interpolateNTv2Grid(g.get(), 1.0, 1, p, nullptr, NTv2Direction::Forward), 1);
+    EXPECT_EQ(interpolateNTv2Grid(g->get(), 1.0, 1, p, nullptr, NTv2Direction::Forward), 1);
     return {p[1] / 3600.0, p[0] / 3600.0};
 }
 
@@ -59,7 +62,7 @@ TEST(ProjGridShifter, AppliesTheFileShiftInTheRightDirection) {
     TempFolder dir;
     copyAs(kRealGrid, dir, kAgd66GridFile);
     copyAs(kRealGrid, dir, kGda2020GridFile);
-    ProjGridShifter shifter(dir.path());
+    ProjGridShifter shifter(GridFolders{dir.path()});
     const double lat = -41.2;
     const double lon = 174.7;
     const GeoPoint shift = gridShiftAt(kRealGrid, lat, lon);
@@ -96,7 +99,7 @@ TEST(ProjGridShifter, FailuresWriteNothing) {
     }
     TempFolder dir;
     copyAs(kRealGrid, dir, kAgd66GridFile);
-    ProjGridShifter shifter(dir.path());
+    ProjGridShifter shifter(GridFolders{dir.path()});
     struct Case {
         const char* what;
         bool agd;
@@ -124,7 +127,7 @@ TEST(ProjGridShifter, FailuresWriteNothing) {
     }
     // GDA94 to GDA94 needs no file.
     TempFolder empty;
-    ProjGridShifter none(empty.path());
+    ProjGridShifter none(GridFolders{empty.path()});
     GeoPoint same;
     int gridUsed = 0;
     ASSERT_TRUE(
@@ -144,31 +147,31 @@ TEST(ProjGridShifter, TransformDatumUsesTheGridAndFallsBack) {
             return std::array<float, 4>{4.5f, -3.0f, 0.0f, 0.0f};  // 4.5" north, 3" east
         }));
     testing::writeBytes(dir.file(kAgd84GridFile), testing::ntv2Bytes(f));
-    ProjGridShifter shifter(dir.path());
-    const HelmertParams noAng{};
+    ProjGridShifter shifter(GridFolders{dir.path()});
+    TransformOptions withGrids;
+    withGrids.epoch = 2020.0;
+    withGrids.allowGridShift = true;
+    withGrids.shifter = &shifter;
     const double lat = -27.5;
     const double lon = 152.9;
 
-    int gridUsed = 1;
-    const DatumTransformResult toGda = transformDatum(lat, lon, DatumId::AGD84, DatumId::GDA94,
-                                                      noAng, 2020.0, gridUsed, false, &shifter);
-    EXPECT_EQ(gridUsed, 1);
+    const DatumTransformResult toGda =
+        transformDatum({lat, lon}, DatumId::AGD84, DatumId::GDA94, withGrids);
+    EXPECT_TRUE(toGda.gridUsed);
     EXPECT_NEAR(toGda.point.latitude, lat + 4.5 / 3600, 1e-9);
     EXPECT_NEAR(toGda.point.longitude, lon + 3.0 / 3600, 1e-9);
 
-    gridUsed = 1;
-    const DatumTransformResult toWgs = transformDatum(lat, lon, DatumId::AGD84, DatumId::WGS84,
-                                                      noAng, 2020.0, gridUsed, false, &shifter);
-    EXPECT_EQ(gridUsed, 1);
+    const DatumTransformResult toWgs =
+        transformDatum({lat, lon}, DatumId::AGD84, DatumId::WGS84, withGrids);
+    EXPECT_TRUE(toWgs.gridUsed);
     const GeoPoint expected = gda94ToWgs84(lat + 4.5 / 3600, lon + 3.0 / 3600, 2020.0, kItrf2000);
     EXPECT_NEAR(toWgs.point.latitude, expected.latitude, 1e-9);
     EXPECT_NEAR(toWgs.point.longitude, expected.longitude, 1e-9);
 
-    // AGD66 has no file here: the formula, and gridUsed stays 0.
-    gridUsed = 1;
-    const DatumTransformResult agd66 = transformDatum(lat, lon, DatumId::AGD66, DatumId::GDA94,
-                                                      noAng, 2020.0, gridUsed, false, &shifter);
-    EXPECT_EQ(gridUsed, 0);
+    // AGD66 has no file here: the formula, and no grid is used.
+    const DatumTransformResult agd66 =
+        transformDatum({lat, lon}, DatumId::AGD66, DatumId::GDA94, withGrids);
+    EXPECT_FALSE(agd66.gridUsed);
     const GeoPoint formula = agd66ToGda94(lat, lon);
     EXPECT_EQ(agd66.point.latitude, formula.latitude);
     EXPECT_EQ(agd66.point.longitude, formula.longitude);
@@ -177,19 +180,20 @@ TEST(ProjGridShifter, TransformDatumUsesTheGridAndFallsBack) {
 // With grid shifts allowed and no grid files, every pair converts exactly as without them.
 TEST(ProjGridShifter, NoFilesMeansTheFormulasForEveryPair) {
     TempFolder empty;
-    ProjGridShifter shifter(empty.path());
-    const HelmertParams ang{-133, -48, 148, 0, 0, 0, 0};
+    ProjGridShifter shifter(GridFolders{empty.path()});
+    TransformOptions off;
+    off.angParams = {-133, -48, 148, 0, 0, 0, 0};
+    off.epoch = 2021.5;
+    off.shifter = &shifter;
+    TransformOptions allowed = off;
+    allowed.allowGridShift = true;
     for (int from = 0; from < kDatumCount; ++from) {
         for (int to = 0; to < kDatumCount; ++to) {
-            int allowed = 1;
-            int off = 0;
-            const auto a =
-                transformDatum(-33.0, 151.0, static_cast<DatumId>(from), static_cast<DatumId>(to),
-                               ang, 2021.5, allowed, false, &shifter);
-            const auto b =
-                transformDatum(-33.0, 151.0, static_cast<DatumId>(from), static_cast<DatumId>(to),
-                               ang, 2021.5, off, false, &shifter);
-            EXPECT_EQ(allowed, 0);
+            const auto a = transformDatum({-33.0, 151.0}, static_cast<DatumId>(from),
+                                          static_cast<DatumId>(to), allowed);
+            const auto b = transformDatum({-33.0, 151.0}, static_cast<DatumId>(from),
+                                          static_cast<DatumId>(to), off);
+            EXPECT_FALSE(a.gridUsed);
             EXPECT_EQ(a.point.latitude, b.point.latitude) << from << " " << to;
             EXPECT_EQ(a.point.longitude, b.point.longitude) << from << " " << to;
         }

@@ -71,7 +71,7 @@ class MainWindowLayoutTest : public ::testing::Test {
     testing::TempFolder folder;
     ScriptedPlatform platform;
     MemorySettingsStore store;
-    GeoidGrids geoid{folder.path(), [](const std::string&) {}};
+    GeoidGrids geoid{GridFolders{folder.path()}, [](const std::string&) {}};
     std::unique_ptr<CKorimbaDlg> window;
 };
 

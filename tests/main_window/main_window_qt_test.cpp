@@ -65,7 +65,7 @@ struct QtMainWindow {
     testing::TempFolder folder;
     QtPlatform platform;
     MemorySettingsStore store;
-    GeoidGrids geoid{folder.path(), nullptr};
+    GeoidGrids geoid{GridFolders{folder.path()}, nullptr};
     std::unique_ptr<CKorimbaDlg> window;
 };
 

@@ -2,16 +2,17 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <tuple>
 
-#include "geodesy/angle_text.h"
-#include "geodesy/helmert.h"
 #include "main_window/korimba_dlg.h"
 #include "main_window/main_window_ids.h"
 #include "mapsheets/dialog/grid_ref_dlg.h"
 #include "platform/scripted/scripted_platform.h"
 #include "support/ntv2_writer.h"
+#include "support/proj_operation.h"
 #include "tools/maidenhead/maidenhead_locator_dlg.h"
 
 namespace korimba {
@@ -47,7 +48,7 @@ class MainWindowTest : public ::testing::Test {
     testing::TempFolder folder;
     ScriptedPlatform platform;
     MemorySettingsStore store;
-    GeoidGrids geoid{folder.path(), [this](const std::string& m) {
+    GeoidGrids geoid{GridFolders{folder.path()}, [this](const std::string& m) {
                          platform.messageBox(m, "Korimba", MessageButtons::Ok,
                                              MessageIcon::Warning);
                      }};
@@ -61,6 +62,40 @@ double parse(const std::string& t) {
     return value;
 }
 
+// The decimals a field shows: those after its point, none without one.
+int decimalsOf(const std::string& t) {
+    const std::size_t point = t.find('.');
+    return point == std::string::npos ? 0 : static_cast<int>(t.size() - point - 1);
+}
+
+// A field shows a reference value rounded to at most the given decimals: no more are written,
+// and the text reads back within half a unit of its last decimal, plus the slack allowed between
+// the reference and the program's formulas.
+void expectShown(const std::string& t, double reference, int decimals, double slack) {
+    EXPECT_LE(decimalsOf(t), decimals) << t;
+    EXPECT_NEAR(parse(t), reference, 0.5 * std::pow(10.0, -decimals) + slack) << t;
+}
+
+// PROJ's UTM on a south zone (GRS80 or WGS84), the independent reference for the window's grid
+// numbers. Its series are exact to well under a millimetre; Redfearn's series of the program
+// agree with them to a millimetre within 300 km of the central meridian, 1e-8 degrees.
+constexpr double kRedfearnSlackDegrees = 2e-8;
+constexpr double kRedfearnSlackMetres = 0.002;
+
+struct UtmReference {
+    testing::ProjOperation op;
+    UtmReference(int zone, const char* ellipsoid)
+        : op("+proj=utm +south +zone=" + std::to_string(zone) + " +ellps=" + ellipsoid) {}
+    GeoPoint geographic(double easting, double northing) const {
+        const testing::Xyz g = op.inverse({easting, northing, 0.0}, false, true);
+        return {g.y, g.x};
+    }
+    GridPoint grid(double latitude, double longitude) const {
+        const testing::Xyz e = op.forward({longitude, latitude, 0.0}, true, false);
+        return {e.x, e.y};
+    }
+};
+
 TEST_F(MainWindowTest, FirstRunWithAnEmptyStore) {
     open();
     EXPECT_EQ(text(kInputDatum), "GDA94");
@@ -73,10 +108,9 @@ TEST_F(MainWindowTest, FirstRunWithAnEmptyStore) {
     EXPECT_EQ(text(kInEastDigits), "000");
     EXPECT_EQ(text(kZoneText), "Zone 56H");
     // The input latitude and longitude derived from the saved easting and northing.
-    const GeoPoint p =
-        gridToGeo(makeProjection(DatumId::GDA94, 56, true, 8, {}, 1), 300000, 6300000);
-    EXPECT_EQ(text(kInDdLat), formatG15(roundDecimals(p.latitude, 7)));
-    EXPECT_EQ(text(kInDdLon), formatG15(roundDecimals(p.longitude, 7)));
+    const GeoPoint p = UtmReference(56, "GRS80").geographic(300000, 6300000);
+    expectShown(text(kInDdLat), p.latitude, 7, kRedfearnSlackDegrees);
+    expectShown(text(kInDdLon), p.longitude, 7, kRedfearnSlackDegrees);
     EXPECT_EQ(text(kInDmsLatDeg), "-33");
     EXPECT_FALSE(v->enabled(kInDdLat));
     EXPECT_TRUE(v->enabled(kInEasting));
@@ -102,21 +136,29 @@ TEST_F(MainWindowTest, ConvertsEastingNorthingToWgs84WithTwoDecimals) {
     EXPECT_TRUE(v->visible(kEpoch));  // WGS84 with GDA94
     enter();
     ASSERT_TRUE(platform.messages.empty()) << platform.messages[0].text;
-    // The core on its own, at the epoch of the scripted platform's date.
-    const GeoPoint p =
-        gridToGeo(makeProjection(DatumId::GDA94, 56, true, 8, {}, 1), 300000, 6300000);
-    const double epoch = 2026 + 364 / 365.0;
-    const GeoPoint w = gda94ToWgs84(p.latitude, p.longitude, epoch, kItrf2000);
-    EXPECT_EQ(text(kOutDdLat), formatG15(roundDecimals(w.latitude, 7)));
-    EXPECT_EQ(text(kOutDdLon), formatG15(roundDecimals(w.longitude, 7)));
-    const GridPoint g =
-        geoToGrid(makeProjection(DatumId::WGS84, 56, true, 8, {}, 1), w.longitude, w.latitude);
-    EXPECT_EQ(text(kOutEasting), formatG15(roundDecimals(g.easting, 2)));
+    // Every form of the output shows one position: its easting and northing are PROJ's UTM of
+    // its latitude and longitude (0.5e-7 degrees of a shown latitude is 6 mm on the ground) to
+    // the two decimals of a time-dependent pair, and the DMS and DM rows give its latitude.
+    const double lat = parse(text(kOutDdLat));
+    const double lon = parse(text(kOutDdLon));
+    EXPECT_LE(decimalsOf(text(kOutDdLat)), 7);
+    EXPECT_LE(decimalsOf(text(kOutDdLon)), 7);
+    const GridPoint g = UtmReference(56, "WGS84").grid(lat, lon);
+    expectShown(text(kOutEasting), g.easting, 2, 0.006 + kRedfearnSlackMetres);
+    expectShown(text(kOutNorthing), g.northing, 2, 0.006 + kRedfearnSlackMetres);
     EXPECT_EQ(window->state().outputEastNorthDecimals, 2);  // time-dependent pair
-    const DegreesParts dms = splitDegrees(w.latitude, true);
-    EXPECT_EQ(text(kOutDmsLatDeg), dms.degrees);
-    EXPECT_EQ(text(kOutDmsLatSec), formatG15(roundDecimals(dms.seconds, 3)));
-    EXPECT_EQ(text(kOutDmLatMin), formatG15(roundDecimals(decimalMinutes(dms), 7)));
+    EXPECT_EQ(text(kOutDmsLatDeg), "-33");
+    EXPECT_LE(decimalsOf(text(kOutDmsLatSec)), 3);
+    const double dms = 33 + parse(text(kOutDmsLatMin)) / 60 + parse(text(kOutDmsLatSec)) / 3600;
+    EXPECT_NEAR(-dms, lat, 0.0005 / 3600 + 0.5e-7);
+    EXPECT_NEAR(-(33 + parse(text(kOutDmLatMin)) / 60), lat, 0.5e-7 / 60 + 0.5e-7);
+    // WGS84 at the end of 2026 stands north-east of GDA94 by the plate's motion since 1994: about
+    // two metres, as GDA2020 stands 1.8 m from GDA94 (the published difference at 2020).
+    const double east = parse(text(kOutEasting)) - 300000;
+    const double north = parse(text(kOutNorthing)) - 6300000;
+    EXPECT_GT(east, 0.0);
+    EXPECT_GT(north, 0.0);
+    EXPECT_NEAR(std::hypot(east, north), 2.0, 0.5);
     EXPECT_TRUE(v->enabled(kOutDdLat));
     EXPECT_TRUE(v->enabled(kShowInViewer));
     EXPECT_FALSE(v->enabled(kRemovePoint));  // no polyline point yet
@@ -147,7 +189,10 @@ TEST_F(MainWindowTest, EverySourceTypeConvertsTheSamePosition) {
           {kInDmLonMin, "12.6"}}},
         {3, {{kInDdLat, "-33.87"}, {kInDdLon, "151.21"}}},
     };
-    const GeoPoint expected = gda94ToGda2020(-33.87, 151.21);
+    // EPSG:8048, GDA94 to GDA2020 as PROJ instantiates the published transformation.
+    const testing::Xyz expected =
+        testing::ProjOperation("urn:ogc:def:coordinateOperation:EPSG::8048")
+            .forward({-33.87, 151.21, 0.0}, false, false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         ASSERT_TRUE(v->choose(kInCoordType, c.type));
@@ -156,8 +201,8 @@ TEST_F(MainWindowTest, EverySourceTypeConvertsTheSamePosition) {
         }
         EXPECT_FALSE(v->enabled(kOutDdLat));  // typing greys the output
         enter();
-        EXPECT_NEAR(parse(text(kOutDdLat)), expected.latitude, 1e-7);
-        EXPECT_NEAR(parse(text(kOutDdLon)), expected.longitude, 1e-7);
+        EXPECT_NEAR(parse(text(kOutDdLat)), expected.x, 1e-7);
+        EXPECT_NEAR(parse(text(kOutDdLon)), expected.y, 1e-7);
         EXPECT_NEAR(parse(text(kInDdLat)), -33.87, 1e-9);
     }
     EXPECT_TRUE(platform.messages.empty());
@@ -183,8 +228,9 @@ TEST_F(MainWindowTest, AutoZoneFollowsTheTypedLongitude) {
     enter();
     EXPECT_EQ(text(kZone), "55");
     EXPECT_EQ(text(kZoneText), "Zone 55H");
-    const GridPoint g = geoToGrid(makeProjection(DatumId::GDA94, 55, true, 8, {}, 1), 145, -37.8);
-    EXPECT_EQ(text(kOutEasting), formatG15(roundDecimals(g.easting, 0)));
+    const GridPoint g = UtmReference(55, "GRS80").grid(-37.8, 145);
+    expectShown(text(kOutEasting), g.easting, 0, kRedfearnSlackMetres);
+    expectShown(text(kOutNorthing), g.northing, 0, kRedfearnSlackMetres);
 }
 
 TEST_F(MainWindowTest, FieldChecksShowTheirMessageAndFocusTheField) {
@@ -269,9 +315,7 @@ TEST_F(MainWindowTest, OutputDecimalsFollowTheSettingAndTheTimeDependentPairs) {
     ASSERT_TRUE(v->choose(kOutputDatum, 3));
     enter();
     EXPECT_EQ(window->state().outputEastNorthDecimals, 3);
-    const double e = number(kOutEasting);
-    EXPECT_EQ(roundDecimals(e, 3), e);
-    EXPECT_NE(roundDecimals(e, 2), e);  // 3 decimals really shown (this value has a third)
+    EXPECT_EQ(decimalsOf(text(kOutEasting)), 3) << text(kOutEasting);  // this value has a third
 }
 
 TEST_F(MainWindowTest, HemisphereWarningThenConversion) {
@@ -369,9 +413,8 @@ TEST_F(MainWindowTest, SwapReadsTheInputAsTheOtherDatum) {
     EXPECT_EQ(text(kOutCoordType), "Easting and Northing");
     EXPECT_TRUE(v->enabled(kInDdLat));
     EXPECT_FALSE(v->enabled(kInEasting));
-    const GeoPoint p =
-        gridToGeo(makeProjection(DatumId::WGS84, 56, true, 8, {}, 1), 300000, 6300000);
-    EXPECT_EQ(text(kInDdLat), formatG15(roundDecimals(p.latitude, 7)));
+    const GeoPoint p = UtmReference(56, "WGS84").geographic(300000, 6300000);
+    expectShown(text(kInDdLat), p.latitude, 7, kRedfearnSlackDegrees);
     EXPECT_EQ(text(kOutDdLat), outputLat);  // the output panel keeps its values
     EXPECT_EQ(store.getInt(settings::kFromDatum), 8);
     EXPECT_EQ(store.getInt(settings::kFromCoordType), 3);
@@ -553,10 +596,10 @@ TEST_F(MainWindowTest, RestartRestoresTheStateFromTheSavedEastingAndNorthing) {
     EXPECT_FALSE(v->visible(kInDmsLatDeg));
     EXPECT_EQ(store.getText(settings::kFromXS), savedEasting);
     // The decimal degrees come back from the easting and northing, rounded to whole metres.
-    const GridProjection zone56 = makeProjection(DatumId::GDA94, 56, true, 8, {}, 1);
-    const GridPoint g = geoToGrid(zone56, 151.2151234, -33.8567891);
-    const GeoPoint back = gridToGeo(zone56, std::round(g.easting), std::round(g.northing));
-    EXPECT_EQ(text(kInDdLat), formatG15(roundDecimals(back.latitude, 7)));
+    const UtmReference zone56(56, "GRS80");
+    const GridPoint g = zone56.grid(-33.8567891, 151.2151234);
+    const GeoPoint back = zone56.geographic(std::round(g.easting), std::round(g.northing));
+    expectShown(text(kInDdLat), back.latitude, 7, kRedfearnSlackDegrees);
     EXPECT_NEAR(parse(text(kInDdLat)), -33.8567891, 1e-5);
     // Nothing about the epoch is stored: each run starts from the current date.
     EXPECT_TRUE(window->state().epoch.useCurrentDate);
@@ -761,8 +804,9 @@ TEST_F(MainWindowTest, PolylinePlusMinusAndClear) {
     ASSERT_TRUE(v->click(kAddPoint));
     EXPECT_EQ(text(kPolylineCount), "2");
     ASSERT_EQ(window->state().polyline.size(), 2u);
-    EXPECT_EQ(formatG15(window->state().polyline[0].latitude), text(kOutDdLat));
-    EXPECT_EQ(formatG15(window->state().polyline[0].longitude), text(kOutDdLon));
+    // The vertex is the output position, as shown to its seven decimals.
+    EXPECT_NEAR(window->state().polyline[0].latitude, parse(text(kOutDdLat)), 0.5e-7);
+    EXPECT_NEAR(window->state().polyline[0].longitude, parse(text(kOutDdLon)), 0.5e-7);
     ASSERT_TRUE(v->click(kRemovePoint));
     EXPECT_EQ(text(kPolylineCount), "1");
     for (int id : {kRemovePoint, kClearPolyline, kSavePolyline, kPolylineViewer})
@@ -1175,6 +1219,66 @@ TEST(MainWindowSteps, BandLettersGridDigitsAndDescription) {
     s.inputDatum = DatumId::ANG;
     s.outputType = CoordType::DegMin;
     EXPECT_EQ(conversionDescription(s), "ANG Lat/Lon --> GDA94 Lat/Lon DM (Zone 56)");
+}
+
+// A step of the state that is refused names the input field the value came from, in its own
+// terms (the window knows which control that is): the mistyped one of an easting and northing,
+// the latitude or longitude of the form that was read; a refused step changes nothing.
+TEST(MainWindowSteps, ARefusalNamesTheFieldTheValueCameFrom) {
+    const std::string beyond(400, '9');  // degrees beyond the largest double
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        CoordType type;
+        std::function<void(MainWindowState&)> typeIn;
+        InputField field;
+    };
+    const Case cases[] = {
+        {"easting", CoordType::EastingNorthing, [](MainWindowState& s) { s.inEasting = 1e308; },
+         InputField::Easting},
+        {"northing", CoordType::EastingNorthing, [](MainWindowState& s) { s.inNorthing = 1e300; },
+         InputField::Northing},
+        {"DMS latitude", CoordType::DegMinSec,
+         [&](MainWindowState& s) { s.in.latDegrees = "-" + beyond; }, InputField::DmsLatitude},
+        {"DMS longitude", CoordType::DegMinSec,
+         [&](MainWindowState& s) { s.in.lonDegrees = beyond; }, InputField::DmsLongitude},
+        {"DM latitude", CoordType::DegMin, [&](MainWindowState& s) { s.in.dmLatDegrees = beyond; },
+         InputField::DmLatitude},
+        {"DM longitude", CoordType::DegMin,
+         [&](MainWindowState& s) { s.in.dmLonDegrees = "-" + beyond; }, InputField::DmLongitude},
+        {"DD latitude", CoordType::DecimalDegrees,
+         [&](MainWindowState& s) { s.in.latitude = infinity; }, InputField::DdLatitude},
+        {"DD longitude", CoordType::DecimalDegrees,
+         [&](MainWindowState& s) { s.in.longitude = -infinity; }, InputField::DdLongitude},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySettingsStore store;
+        GeoidGrids geoid(GridFolders{}, MessageSink{});
+        std::vector<InputField> refused;
+        MainWindowServices services{store, geoid, nullptr, {}, {}, {}, {}};
+        services.refuse = [&refused](InputField field, const std::string&) {
+            refused.push_back(field);
+        };
+        MainWindowState s;
+        s.inEasting = 334567;
+        s.inNorthing = 6250000;
+        s.in.latDegrees = "-33";
+        s.in.lonDegrees = "151";
+        s.in.dmLatDegrees = "-33";
+        s.in.dmLonDegrees = "151";
+        s.in.latitude = -33.8;
+        s.in.longitude = 151.2;
+        s.inputType = c.type;
+        c.typeIn(s);
+        const MainWindowState before = s;
+        EXPECT_FALSE(recomputeInput(s, c.type, services));
+        EXPECT_EQ(refused, std::vector<InputField>{c.field});
+        EXPECT_EQ(s.inEasting, before.inEasting);
+        EXPECT_EQ(s.activeInputType, before.activeInputType);
+        EXPECT_EQ(store.getText(settings::kFromXS),
+                  MemorySettingsStore().getText(settings::kFromXS));
+    }
 }
 
 }  // namespace

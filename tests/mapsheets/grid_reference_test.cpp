@@ -21,7 +21,7 @@ GridRefLookup lookupAt(double latitude, double longitude, std::vector<MapSheetRe
     l.positionZone = 55;
     l.zone = 55;
     l.datumName = "AGD66";
-    const GridPoint g = geoToGrid(l.projection, longitude, latitude);
+    const GridPoint g = geoToGrid(l.projection, latitude, longitude);
     l.easting = g.easting;
     l.northing = g.northing;
     EXPECT_TRUE(buildMapSheetCatalogue(l.catalogue, rows));
@@ -129,7 +129,7 @@ TEST(DescribeSheet, RangesInDegreesMetresAndDigits) {
     EXPECT_EQ(l.projection.zone, 55);
     EXPECT_EQ(l.texts.coordinateSystem, "AGD66, Zone 55");
     const MapSheet& s = l.currentSheet();
-    const GridPoint ne = geoToGrid(l.projection, s.east, s.north);
+    const GridPoint ne = geoToGrid(l.projection, s.north, s.east);
     EXPECT_EQ(l.texts.eastingRange,
               "412345 .. " + std::to_string(static_cast<long long>(ne.easting)));
     EXPECT_EQ(l.texts.northingRange,
@@ -154,7 +154,7 @@ TEST(DescribeSheet, TheZoneFollowsTheSheet) {
     EXPECT_EQ(l.zone, 56);
     EXPECT_EQ(l.projection.zone, 56);
     EXPECT_EQ(l.texts.coordinateSystem, "AGD66, Zone 56");
-    const GridPoint sw = geoToGrid(agd66(56), 150.5, -34.125);
+    const GridPoint sw = geoToGrid(agd66(56), -34.125, 150.5);
     EXPECT_EQ(l.texts.eastingRange.substr(0, 6), std::to_string(static_cast<long>(sw.easting)));
 }
 
@@ -162,25 +162,31 @@ TEST(GridRefToEastNorth, DigitsWithinTheSheetsSquares) {
     struct Case {
         double cornerE, cornerN;
         const char* digits;
-        GridRefOutcome outcome;
+        bool accepted;  // else outside the sheet
         double easting, northing;
     } cases[] = {
-        {412345.5, 6123456.5, "124235", GridRefOutcome::Accepted, 412400, 6123500},
-        {412345.5, 6123456.5, "200300", GridRefOutcome::Accepted, 420000, 6130000},
+        {412345.5, 6123456.5, "124235", true, 412400, 6123500},
+        {412345.5, 6123456.5, "200300", true, 420000, 6130000},
         // 100 lies west of the corner's square: the next 100 km square, off this sheet.
-        {412345.5, 6123456.5, "100235", GridRefOutcome::Outside, 510000, 6123500},
+        {412345.5, 6123456.5, "100235", false, 510000, 6123500},
         // The corner's own square begins west of the corner: also the next square.
-        {412345.5, 6123456.5, "123235", GridRefOutcome::Outside, 512300, 6123500},
+        {412345.5, 6123456.5, "123235", false, 512300, 6123500},
         // A corner on a whole 100 m: its square is on the sheet, as the range shows it.
-        {412300.4, 6123400.2, "123234", GridRefOutcome::Accepted, 412300, 6123400},
-        {412300.4, 6123400.2, "122234", GridRefOutcome::Outside, 512200, 6123400},
+        {412300.4, 6123400.2, "123234", true, 412300, 6123400},
+        {412300.4, 6123400.2, "122234", false, 512200, 6123400},
         // Digits that run over into the next 100 km square from 999.
-        {499950.5, 6199950.5, "000000", GridRefOutcome::Accepted, 500000, 6200000},
-        {499950.5, 6199950.5, "999999", GridRefOutcome::Outside, 599900, 6299900},
+        {499950.5, 6199950.5, "000000", true, 500000, 6200000},
+        {499950.5, 6199950.5, "999999", false, 599900, 6299900},
     };
     for (const Case& c : cases) {
         GridRefLookup l = lookupOnSheetAt(c.cornerE, c.cornerN);
-        EXPECT_EQ(gridRefToEastNorth(l, c.digits), c.outcome) << c.digits;
+        const Status read = gridRefToEastNorth(l, c.digits);
+        EXPECT_EQ(read.ok(), c.accepted) << c.digits;
+        if (!read) {
+            EXPECT_EQ(read.fault().kind, FaultKind::OutOfRange);
+            EXPECT_EQ(read.fault().subject, kGridRefField);
+            EXPECT_EQ(read.fault().message, outsideSheetMessage(l.texts));
+        }
         EXPECT_DOUBLE_EQ(l.easting, c.easting) << c.digits;
         EXPECT_DOUBLE_EQ(l.northing, c.northing) << c.digits;
     }
@@ -197,11 +203,18 @@ TEST(GridRefToEastNorth, OnlySixDigitsAreRead) {
                              "12 456", "１２３４５６"}) {
         GridRefLookup l = lookupOnSheetAt(412345.5, 6123456.5);
         const double e = l.easting;
-        EXPECT_EQ(gridRefToEastNorth(l, text), GridRefOutcome::Malformed) << text;
+        const Status read = gridRefToEastNorth(l, text);
+        ASSERT_FALSE(read) << text;
+        EXPECT_EQ(read.fault().kind, FaultKind::BadField);
+        EXPECT_EQ(read.fault().subject, kGridRefField);
+        EXPECT_EQ(read.fault().message, kMalformedGridRefMessage);
         EXPECT_EQ(l.easting, e);
     }
     GridRefLookup none = lookupAt(-34.0, 146.0, {});
-    EXPECT_EQ(gridRefToEastNorth(none, "123456"), GridRefOutcome::NoSheet);
+    const Status read = gridRefToEastNorth(none, "123456");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.fault().kind, FaultKind::NotFound);
+    EXPECT_EQ(read.fault().message, kChooseSheetMessage);
 }
 
 TEST(GridRefMessages, OutsideAndNotFound) {

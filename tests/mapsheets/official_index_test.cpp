@@ -14,10 +14,24 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-std::vector<MapSheetRecord> read(const std::string& text, Texts& messages) {
+Texts messagesOf(const std::vector<Fault>& faults) {
+    Texts messages;
+    for (const Fault& fault : faults) {
+        messages.push_back(fault.message);
+    }
+    return messages;
+}
+
+// The rows of an index text, and the messages of its faults.
+std::vector<MapSheetRecord> read(const std::string& text, Texts& messages,
+                                 std::vector<Fault>* faults = nullptr) {
     std::istringstream in(text);
-    return readOfficialIndex(in, "mapsheets.csv",
-                             [&messages](const std::string& m) { messages.push_back(m); });
+    OfficialIndexReading reading = readOfficialIndex(in, "mapsheets.csv");
+    messages = messagesOf(reading.faults);
+    if (faults != nullptr) {
+        *faults = reading.faults;
+    }
+    return std::move(reading.rows);
 }
 
 // Good rows, in their forms, and every kind of bad row, each told by its line number.
@@ -41,7 +55,8 @@ TEST(OfficialIndex, ReadsGoodRowsAndTellsBadOnesByLine) {
         "1:100000,\"1446,Australia,-25.5,-26,113,112.5\n"  // 15
         "1:100000,1446,Australia,-25.5,-26,113,112.5\n";   // 16
     Texts messages;
-    const std::vector<MapSheetRecord> rows = read(text, messages);
+    std::vector<Fault> faults;
+    const std::vector<MapSheetRecord> rows = read(text, messages, &faults);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].series, 0);
     EXPECT_EQ(rows[0].name, "81281N  LEETON");
@@ -71,6 +86,19 @@ TEST(OfficialIndex, ReadsGoodRowsAndTellsBadOnesByLine) {
         "mapsheets.csv, line 15: a quoted field is not closed",
     };
     EXPECT_EQ(messages, expected);
+    // Each fault names the column at fault, or the index when the row as a whole is.
+    const FaultKind bad = FaultKind::BadField;
+    const FaultKind range = FaultKind::OutOfRange;
+    const std::pair<FaultKind, const char*> kinds[] = {
+        {bad, "mapsheets.csv"}, {bad, "series"},  {bad, "name"},    {bad, "area"},
+        {bad, "north"},         {bad, "west"},    {range, "south"}, {range, "west"},
+        {range, "north"},       {range, "east"},  {bad, "mapsheets.csv"},
+    };
+    ASSERT_EQ(faults.size(), std::size(kinds));
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+        EXPECT_EQ(faults[i].kind, kinds[i].first) << faults[i].message;
+        EXPECT_EQ(faults[i].subject, kinds[i].second) << faults[i].message;
+    }
 }
 
 TEST(OfficialIndex, AHeaderCountsOnlyOnTheFirstLine) {
@@ -156,11 +184,10 @@ TEST(OfficialIndex, AnEndlessSourceEndsWithAMessageNamingTheLine) {
     for (const Case& c : cases) {
         EndlessSource source(c.byte);
         std::istream in(&source);
-        Texts messages;
-        const auto rows = readOfficialIndex(
-            in, "zero", [&messages](const std::string& m) { messages.push_back(m); });
-        EXPECT_TRUE(rows.empty());
-        EXPECT_EQ(messages, Texts{c.message});
+        const OfficialIndexReading reading = readOfficialIndex(in, "zero");
+        EXPECT_TRUE(reading.rows.empty());
+        EXPECT_EQ(messagesOf(reading.faults), Texts{c.message});
+        EXPECT_EQ(reading.faults[0].subject, "zero");
     }
     // An index of exactly the most lines is read whole, its last row too.
     Texts messages;
@@ -205,26 +232,14 @@ TEST(OfficialIndex, LookedForInTheUserFolderThenBesideTheProgram) {
     EXPECT_EQ(officialIndexPaths("/home/u/.config/Fernhollow/", "/opt/korimba/"),
               (Texts{"/home/u/.config/Fernhollow/mapsheets.csv", "/opt/korimba/mapsheets.csv"}));
     EXPECT_EQ(officialIndexPaths("", "/opt/korimba/"), Texts{"/opt/korimba/mapsheets.csv"});
-
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const std::string saved = config ? config : "";
-    setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
-    EXPECT_EQ(userSettingsFolder(), "/tmp/cfg/Fernhollow/");
-    unsetenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') {
-        EXPECT_EQ(userSettingsFolder(), std::string(home) + "/.config/Fernhollow/");
-    }
-    if (config) {
-        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    }
 }
 
 class CatalogueLoadTest : public ::testing::Test {
   protected:
     CatalogueLoad load(const Texts& paths) {
-        return loadMapSheetCatalogue(catalogue, paths,
-                                     [this](const std::string& m) { messages.push_back(m); });
+        CatalogueLoad l = loadMapSheetCatalogue(catalogue, paths);
+        messages = messagesOf(l.faults);
+        return l;
     }
     testing::TempFolder folder;
     MapSheetCatalogue catalogue;
@@ -259,6 +274,8 @@ TEST_F(CatalogueLoadTest, WithoutAGoodRowTheBuiltInTableIsUsed) {
     EXPECT_GT(catalogue.series[2].sheets.size(), 3000u);
     EXPECT_EQ(messages, Texts{folder.file("mapsheets.csv") +
                               " holds no usable map sheet; the built-in table is used instead."});
+    EXPECT_EQ(l.faults[0].kind, FaultKind::DamagedFile);
+    EXPECT_EQ(l.faults[0].subject, folder.file("mapsheets.csv"));
 
     messages.clear();
     const CatalogueLoad none = load({});

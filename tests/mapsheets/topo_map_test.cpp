@@ -47,7 +47,7 @@ class TopoMapTest : public ::testing::Test {
     // The command started at a position (degrees on the datum) in a zone of it.
     void startAt(double latitude, double longitude, int zone = 56, DatumId datum = DatumId::AGD66) {
         start.projection = makeProjection(datum, zone, true, 8, HelmertParams{}, 1);
-        const GridPoint p = geoToGrid(start.projection, longitude, latitude);
+        const GridPoint p = geoToGrid(start.projection, latitude, longitude);
         start.easting = p.easting;
         start.northing = p.northing;
         start.zone = zone;
@@ -153,8 +153,8 @@ TEST_F(TopoMapTest, CandidatesThenAGridReferenceOnTheChosenSheet) {
     EXPECT_EQ(first.longitudes, "150.5 .. 150.75");
     EXPECT_EQ(first.gridRef, gridRefText(start.easting, start.northing));
     const GridProjection z56 = start.projection;
-    const GridPoint sw = geoToGrid(z56, 150.5, -34.125);
-    const GridPoint ne = geoToGrid(z56, 150.75, -34.0);
+    const GridPoint sw = geoToGrid(z56, -34.125, 150.5);
+    const GridPoint ne = geoToGrid(z56, -34.0, 150.75);
     EXPECT_EQ(first.eastings, std::to_string(static_cast<long>(sw.easting)) + " .. " +
                                   std::to_string(static_cast<long>(ne.easting)));
     EXPECT_EQ(first.northings, std::to_string(static_cast<long>(sw.northing)) + " .. " +
@@ -182,7 +182,7 @@ TEST_F(TopoMapTest, TheSheetsZoneComesBackWhenItDiffers) {
     EXPECT_EQ(r->zone, 56);
     EXPECT_TRUE(r->zoneChanged);
     const GridProjection z56 = makeProjection(DatumId::AGD66, 56, true, 8, {}, 1);
-    const GridPoint sw = geoToGrid(z56, 150.5, -34.125);
+    const GridPoint sw = geoToGrid(z56, -34.125, 150.5);
     EXPECT_EQ(r->easting, twoSquaresOn(sw.easting));
     EXPECT_EQ(r->northing, twoSquaresOn(sw.northing));
 }

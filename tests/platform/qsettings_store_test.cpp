@@ -166,5 +166,33 @@ TEST(GridFileFolders, ProgramThenUserThenSystemDataFolders) {
     }
 }
 
+// The user's settings folder of an organisation: under $XDG_CONFIG_HOME when it is set, else
+// under ~/.config, and none without either.
+TEST(UserSettingsFolder, ConfigHomeThenHomeThenNone) {
+    const char* names[] = {"XDG_CONFIG_HOME", "HOME"};
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const char* n : names) {
+        const char* v = std::getenv(n);
+        saved.emplace_back(n, v ? std::optional<std::string>(v) : std::nullopt);
+    }
+    ::setenv("HOME", "/home/someone", 1);
+    ::setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+    EXPECT_EQ(userSettingsFolder("Fernhollow"), "/tmp/cfg/Fernhollow/");
+    ::setenv("XDG_CONFIG_HOME", "/tmp/cfg/", 1);
+    EXPECT_EQ(userSettingsFolder("Fernhollow"), "/tmp/cfg/Fernhollow/");
+    ::setenv("XDG_CONFIG_HOME", "", 1);
+    EXPECT_EQ(userSettingsFolder("Fernhollow"), "/home/someone/.config/Fernhollow/");
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(userSettingsFolder("Fernhollow"), "/home/someone/.config/Fernhollow/");
+    ::unsetenv("HOME");
+    EXPECT_EQ(userSettingsFolder("Fernhollow"), "");
+    for (const auto& [n, v] : saved) {
+        if (v)
+            ::setenv(n.c_str(), v->c_str(), 1);
+        else
+            ::unsetenv(n.c_str());
+    }
+}
+
 }  // namespace
 }  // namespace korimba

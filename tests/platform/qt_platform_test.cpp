@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -98,6 +99,39 @@ TEST(QtPlatform, TemplateGeometryFollowsTheDialogFont) {
         EXPECT_EQ(edit->toolTip(), "An edit");
         EXPECT_NEAR(dialog.view().clientRect().width, 200 * unitX, 200 * unitX * 0.05 + 1);
     }
+}
+
+// Templates know their icons by the numbers of the dialog resources; each number the program's
+// templates use draws, and a number that names no drawing leaves a button its text.
+TEST(QtPlatform, IconNumbersDrawTheirPictures) {
+    for (const char* number : {"128", "131", "136", "142", "143", "144", "145", "148", "149", "157",
+                               "158", "161", "177"}) {
+        const std::string resource = iconResource(number);
+        ASSERT_FALSE(resource.empty()) << number;
+        EXPECT_FALSE(QIcon(QString::fromStdString(resource)).pixmap(32, 32).isNull()) << resource;
+    }
+    EXPECT_EQ(iconResource("143"), ":/icons/globe.svg");
+    EXPECT_EQ(iconResource("999"), "");
+    EXPECT_EQ(iconResource(""), "");
+
+    DialogTemplate t = smallTemplate(8);
+    ControlTemplate drawn = makeControl(20, ControlKind::PushButton, "GE", {10, 80, 20, 14});
+    drawn.icon = "143";
+    ControlTemplate unknown = makeControl(21, ControlKind::PushButton, "SV", {40, 80, 20, 14});
+    unknown.icon = "999";
+    t.controls.push_back(drawn);
+    t.controls.push_back(unknown);
+    QtPlatform platform;
+    RecordingDialog dialog(platform, t);
+    dialog.create();
+    auto* globe = child<QPushButton>(dialog.view(), 20);
+    auto* text = child<QPushButton>(dialog.view(), 21);
+    ASSERT_NE(globe, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(globe->icon().isNull());
+    EXPECT_EQ(globe->text(), "");
+    EXPECT_TRUE(text->icon().isNull());
+    EXPECT_EQ(text->text(), "SV");
 }
 
 TEST(QtPlatform, UserEditsNotifyAndProgramEditsDoNot) {

@@ -56,7 +56,7 @@ class SettingsStartUp : public ::testing::Test {
     }
     testing::TempFolder folder;
     ScriptedPlatform platform;
-    GeoidGrids geoid{folder.path(), nullptr};
+    GeoidGrids geoid{GridFolders{folder.path()}, nullptr};
     std::unique_ptr<testing::FileWriteCounter> writes;
     std::unique_ptr<UserSettingsStore> store;
     std::unique_ptr<CKorimbaDlg> window;

@@ -66,11 +66,7 @@ class DialogHost : public FileConversionHost {
 }  // namespace
 
 DialogTemplate convertFileDialogTemplate(CoordType inputType) {
-    DialogTemplate t;
-    t.id = kDialogId;
-    t.caption = "Convert File";
-    t.width = 320;
-    t.height = 354;
+    DialogTemplate t = makeDialogTemplate(kDialogId, "Convert File", 320, 354);
 
     ControlTemplate choose =
         makeControl(kChooseInput, ControlKind::PushButton, "...", {297, 22, 16, 14});

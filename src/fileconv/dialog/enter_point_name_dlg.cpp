@@ -7,11 +7,7 @@ namespace korimba {
 using namespace point_name;
 
 DialogTemplate enterPointNameDialogTemplate() {
-    DialogTemplate t;
-    t.id = kDialogId;
-    t.caption = "Enter point name";
-    t.width = 186;
-    t.height = 50;
+    DialogTemplate t = makeDialogTemplate(kDialogId, "Enter point name", 186, 50);
     auto add = [&t](int id, ControlKind kind, const std::string& text, Rect rect) {
         addControl(t, id, kind, text, rect);
     };

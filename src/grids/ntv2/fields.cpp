@@ -1,6 +1,5 @@
 // Names, GS_TYPE and sub-grid geometry, read the same way from both file forms.
 
-#include <cctype>
 #include <cmath>
 
 #include "grids/ntv2/internal.h"
@@ -40,7 +39,7 @@ std::string normaliseField(const unsigned char* bytes, bool isGsType, unsigned& 
         } else if (!isGsType) {
             out[i] = static_cast<char>(c);
         } else if (c >= 'a' && c <= 'z') {
-            out[i] = static_cast<char>(c - 'a' + 'A');
+            out[i] = asciiUpper(static_cast<char>(c));
             flags |= kNTv2FlagLowercaseGsType;
         } else {
             flags |= kNTv2FlagBadGsTypeChar;
@@ -63,19 +62,6 @@ bool setUnits(NTv2Grid& grid, const std::string& gsType) {
         grid.secondsPerUnit = 3600.0;
     } else {
         return false;
-    }
-    return true;
-}
-
-bool equalNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
     }
     return true;
 }

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "grids/ntv2/ntv2.h"
+#include "text/ascii_case.h"
 
 namespace korimba {
 
@@ -79,8 +80,6 @@ std::string normaliseField(const unsigned char* bytes, bool isGsType, unsigned& 
 
 // Sets the grid's GS_TYPE and units; false for an unknown GS_TYPE.
 bool setUnits(NTv2Grid& grid, const std::string& gsType);
-
-bool equalNoCase(const std::string& a, const std::string& b);
 
 // Fills the edges, steps and node layout of a sub-grid from its header values in file units
 // (S_LAT, N_LAT, E_LONG, W_LONG, LAT_INC, LONG_INC). Edges and steps that cannot describe a grid

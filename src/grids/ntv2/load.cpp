@@ -4,20 +4,30 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <system_error>
+#include <utility>
 
 #include "grids/ntv2/internal.h"
 
 namespace korimba {
 
-using ntv2_internal::equalNoCase;
+namespace {
 
-NTv2GridPtr loadNTv2Grid(const std::string& path, bool keepHeaders, int& error) {
-    NTv2LoadOptions options;
-    options.keepHeaders = keepHeaders;
-    return loadNTv2Grid(path, options, error);
+// How a load that ended with a reader's code is told: a file that is not there, or one that is
+// there and cannot be used.
+Status statusOf(const std::string& path, int code) {
+    if (code == kNTv2Ok) {
+        return {};
+    }
+    std::error_code ignored;
+    if (code == kNTv2CannotOpenFile && !path.empty() && !std::filesystem::exists(path, ignored)) {
+        return Fault{FaultKind::MissingFile, path, path + " does not exist", code};
+    }
+    return Fault{FaultKind::DamagedFile, path, path + ": " + ntv2ErrorText(code), code};
 }
 
-NTv2GridPtr loadNTv2Grid(const std::string& path, const NTv2LoadOptions& options, int& error) {
+// Reads a file into a grid; the code of the step that failed, or kNTv2Ok.
+NTv2GridPtr readGrid(const std::string& path, const NTv2LoadOptions& options, int& error) {
     if (path.empty()) {
         error = kNTv2NullPathname;
         return nullptr;
@@ -30,9 +40,9 @@ NTv2GridPtr loadNTv2Grid(const std::string& path, const NTv2LoadOptions& options
     }
     const std::string extension = path.substr(dot + 1);
     NTv2FileForm form;
-    if (equalNoCase(extension, "gsb")) {
+    if (equalIgnoringAsciiCase(extension, "gsb")) {
         form = NTv2FileForm::Binary;
-    } else if (equalNoCase(extension, "gsa")) {
+    } else if (equalIgnoringAsciiCase(extension, "gsa")) {
         form = NTv2FileForm::Ascii;
     } else {
         error = kNTv2UnknownFileType;
@@ -79,6 +89,24 @@ NTv2GridPtr loadNTv2Grid(const std::string& path, const NTv2LoadOptions& options
         ntv2_internal::unlinkGrid(*grid);
     }
     return grid;
+}
+
+}  // namespace
+
+NTv2Reading readNTv2Grid(const std::string& path, const NTv2LoadOptions& options) {
+    int error = kNTv2Ok;
+    NTv2Reading reading;
+    reading.grid = readGrid(path, options, error);
+    reading.status = statusOf(path, error);
+    return reading;
+}
+
+Outcome<NTv2GridPtr> loadNTv2Grid(const std::string& path, const NTv2LoadOptions& options) {
+    NTv2Reading reading = readNTv2Grid(path, options);
+    if (!reading.status) {
+        return reading.status.fault();
+    }
+    return std::move(reading.grid);
 }
 
 void freeNTv2Grid(NTv2GridPtr& grid) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "text/outcome.h"
+
 // Reader for grid files in the NTv2 layout (binary "gsb" and ASCII "gsa"), with sub-grid
 // selection and bilinear interpolation of the node values. Used for the AUSGeoid files, whose
 // latitude-shift field holds the geoid separation in metres.
@@ -148,18 +150,25 @@ struct NTv2LoadOptions {
     bool readAllNodes = true;
 };
 
-// Loads a grid file. Returns none (and sets error to 318, 315, 321 or 1) when the file cannot be
-// opened or is not a regular file (a folder, a device); otherwise the grid, with error 0 or the
-// code of the step that failed. A grid whose load failed keeps what was read for inspection but
-// is unlinked: it answers no lookup at all. Both forms of a binary file give the same error codes
-// and integrity flags.
+// A grid file as far as it was read, and how its load ended. The grid is none when the file
+// could not be opened or is not a regular file (a folder, a device). A grid whose load failed
+// keeps what was read for inspection but is unlinked: it answers no lookup at all. The status is
+// ok, or a fault whose code is the reader's error code (318, 315, 321 or 1 when there is no grid,
+// otherwise the code of the step that failed) and whose kind is MissingFile, told as
+// "<path> does not exist", when the file is not there, DamagedFile otherwise, told as
+// "<path>: <error text>" with ntv2ErrorText. Both forms of a binary file give the same codes and
+// integrity flags.
 //
 // Memory follows the grid's geometry: each sub-grid holds rows x columns nodes, and node records
 // beyond those that GS_COUNT announces are skipped, never allocated.
-NTv2GridPtr loadNTv2Grid(const std::string& path, const NTv2LoadOptions& options, int& error);
+struct NTv2Reading {
+    NTv2GridPtr grid;
+    Status status;
+};
+NTv2Reading readNTv2Grid(const std::string& path, const NTv2LoadOptions& options = {});
 
-// Loads a whole grid file into memory.
-NTv2GridPtr loadNTv2Grid(const std::string& path, bool keepHeaders, int& error);
+// The grid of a file that loaded and linked, or the fault of readNTv2Grid.
+Outcome<NTv2GridPtr> loadNTv2Grid(const std::string& path, const NTv2LoadOptions& options = {});
 
 // Releases a grid; none is accepted.
 void freeNTv2Grid(NTv2GridPtr& grid);

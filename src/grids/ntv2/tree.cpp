@@ -4,7 +4,6 @@
 // thousand sub-grids links in milliseconds.
 
 #include <array>
-#include <cctype>
 #include <cstring>
 #include <new>
 #include <string>
@@ -19,13 +18,9 @@ namespace {
 const std::string kNone = "NONE    ";
 const std::string kBlankName = "        ";
 
-// A name as the matching compares it: upper-cased as equalNoCase does.
+// A name as the matching compares it: with its ASCII letters upper-cased.
 std::string nameKey(const std::string& name) {
-    std::string key = name;
-    for (char& c : key) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return key;
+    return asciiUppercase(name);
 }
 
 // The first two active sub-grids of each name in file order: a sub-grid's parent is the first of
@@ -104,7 +99,7 @@ int linkTree(NTv2Grid& grid) {
             grid.integrityFlags |= kNTv2FlagBlankName;
         }
         for (;;) {
-            if (equalNoCase(s.parentName, kNone)) {
+            if (equalIgnoringAsciiCase(s.parentName, kNone)) {
                 ++grid.topLevelCount;
                 if (lastTop < 0) {
                     grid.firstTopLevel = i;

@@ -9,11 +9,7 @@ namespace korimba {
 using namespace choose_map;
 
 DialogTemplate chooseMapDialogTemplate() {
-    DialogTemplate t;
-    t.id = kDialogId;
-    t.caption = "Choose map";
-    t.width = 250;
-    t.height = 118;
+    DialogTemplate t = makeDialogTemplate(kDialogId, "Choose map", 250, 118);
     addControl(t, IDC_STATIC, ControlKind::Label,
                "Please select a map for this location:", {7, 7, 180, 8});
     // The label stands above the list, so the list is named after it explicitly.

@@ -7,11 +7,7 @@ namespace korimba {
 using namespace find_map_sheet;
 
 DialogTemplate findMapSheetDialogTemplate() {
-    DialogTemplate t;
-    t.id = kDialogId;
-    t.caption = "Find Map Sheet";
-    t.width = 186;
-    t.height = 46;
+    DialogTemplate t = makeDialogTemplate(kDialogId, "Find Map Sheet", 186, 46);
     addControl(t, IDC_STATIC, ControlKind::Label, "Search string:", {7, 9, 50, 8});
     addControl(t, kSearch, ControlKind::Edit, "", {60, 7, 119, 12});
     addControl(t, IDOK, ControlKind::DefaultButton, "Find", {75, 25, 50, 14});

@@ -2,30 +2,14 @@
 
 #include "mapsheets/dialog/find_map_sheet_dlg.h"
 #include "platform/dialog_template.h"
+#include "text/ascii_case.h"
 
 namespace korimba {
 
 using namespace grid_ref;
 
-namespace {
-
-std::string upperCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
-}  // namespace
-
 DialogTemplate gridRefDialogTemplate() {
-    DialogTemplate t;
-    t.id = kDialogId;
-    t.caption = "Grid Reference";
-    t.width = 273;
-    t.height = 166;
+    DialogTemplate t = makeDialogTemplate(kDialogId, "Grid Reference", 273, 166);
     auto label = [&](const std::string& text, int x, int y, int width = 78) {
         addControl(t, IDC_STATIC, ControlKind::Label, text, {x, y + 2, width, 8});
     };
@@ -197,10 +181,10 @@ void CGridRefDlg::find() {
     if (prompt.doModal() != IDOK) {
         return;
     }
-    const std::string search = upperCase(prompt.searchText());
+    const std::string search = asciiUppercase(prompt.searchText());
     const std::vector<std::string> entries = view().items(kSheet);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (upperCase(entries[i]).find(search) != std::string::npos) {
+        if (asciiUppercase(entries[i]).find(search) != std::string::npos) {
             setSelection(kSheet, static_cast<int>(i));
             showSheet();
             return;
@@ -211,20 +195,12 @@ void CGridRefDlg::find() {
 
 void CGridRefDlg::useGridRef() {
     readControls();
-    switch (gridRefToEastNorth(lookup_, lookup_.texts.gridRef)) {
-        case GridRefOutcome::Accepted:
-            endDialog(IDOK);
-            return;
-        case GridRefOutcome::Malformed:
-            message(kMalformedGridRefMessage, MessageButtons::Ok, MessageIcon::Warning);
-            break;
-        case GridRefOutcome::Outside:
-            message(outsideSheetMessage(lookup_.texts), MessageButtons::Ok, MessageIcon::Warning);
-            break;
-        case GridRefOutcome::NoSheet:
-            message(kChooseSheetMessage, MessageButtons::Ok, MessageIcon::Warning);
-            break;
+    const Status read = gridRefToEastNorth(lookup_, lookup_.texts.gridRef);
+    if (read) {
+        endDialog(IDOK);
+        return;
     }
+    message(read.fault().message, MessageButtons::Ok, MessageIcon::Warning);
     view().setFocus(kGridRef);
 }
 

@@ -31,8 +31,6 @@ constexpr int kNorthingGridRefRange = 1049;
 constexpr int kGridRef = 1043;
 }  // namespace grid_ref
 
-constexpr const char* kChooseSheetMessage = "Please choose a map sheet first.";
-
 DialogTemplate gridRefDialogTemplate();
 
 // What "GE" and "SV" need: the writer, and the settings and grid shifts that move the outline to

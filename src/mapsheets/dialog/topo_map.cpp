@@ -31,10 +31,11 @@ std::optional<TopoMapResult> lookUpTopoMap(const TopoMapStart& start,
                                            const TopoMapServices& services) {
     Platform& platform = services.platform;
     GridRefLookup lookup;
+    const CatalogueLoad load = loadMapSheetCatalogue(lookup.catalogue, start.officialIndexPaths);
     std::vector<std::string> problems;
-    const CatalogueLoad load =
-        loadMapSheetCatalogue(lookup.catalogue, start.officialIndexPaths,
-                              [&problems](const std::string& text) { problems.push_back(text); });
+    for (const Fault& fault : load.faults) {
+        problems.push_back(fault.message);
+    }
     if (!problems.empty()) {
         platform.messageBox(indexProblemsText(problems), kCaption, MessageButtons::Ok,
                             MessageIcon::Warning);

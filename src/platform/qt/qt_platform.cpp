@@ -227,7 +227,7 @@ QAccessibleInterface* namedComboBoxFactory(const QString&, QObject* object) {
     return nullptr;
 }
 
-// Windows marks the access key with "&"; Qt does the same, so texts pass as they are.
+// The templates mark a control's access key with "&", as Qt does, so texts pass as they are.
 class QtDialogView : public DialogView {
   public:
     QtDialogView(Dialog& dialog, const DialogTemplate& t, double fontScale)
@@ -246,8 +246,8 @@ class QtDialogView : public DialogView {
             flags |= Qt::WindowMinimizeButtonHint;
         }
         self->setWindowFlags(flags);
-        if (!t.icon.empty()) {
-            self->setWindowIcon(QIcon(":/icons/" + qs(t.icon) + ".svg"));
+        if (const std::string drawing = iconResource(t.icon); !drawing.empty()) {
+            self->setWindowIcon(QIcon(qs(drawing)));
         }
         // The dialog font: the desktop's own family at the template's point size, so that the
         // layout follows the user's font and screen.
@@ -524,9 +524,9 @@ class QtDialogView : public DialogView {
                 // Drawings keep their shape; where the dialog font gives the box another
                 // shape, the drawing sits in its middle.
                 l->setAlignment(Qt::AlignCenter);
-                if (!c.icon.empty()) {
+                if (const std::string drawing = iconResource(c.icon); !drawing.empty()) {
                     l->setPixmap(
-                        QIcon(":/icons/" + qs(c.icon) + ".svg")
+                        QIcon(qs(drawing))
                             .pixmap(unitsToPixelsX(c.rect.width), unitsToPixelsY(c.rect.height)));
                 }
                 w = l;
@@ -585,8 +585,10 @@ class QtDialogView : public DialogView {
                 auto* b = new QPushButton(self);
                 b->setAutoDefault(false);
                 b->setDefault(c.kind == ControlKind::DefaultButton);
-                if (!c.icon.empty()) {
-                    b->setIcon(QIcon(":/icons/" + qs(c.icon) + ".svg"));
+                // A number that names no drawing leaves the button its text.
+                const std::string drawing = iconResource(c.icon);
+                if (!drawing.empty()) {
+                    b->setIcon(QIcon(qs(drawing)));
                     const int side =
                         std::min(unitsToPixelsX(c.rect.width), unitsToPixelsY(c.rect.height)) - 6;
                     b->setIconSize(QSize(side, side));
@@ -708,9 +710,22 @@ int QtPlatform::messageBox(const std::string& text, const std::string& caption,
     }
 }
 
-std::string qtFilterString(const std::string& windowsFilter) {
+std::string iconResource(const std::string& iconNumber) {
+    // Dialog templates know their icons by number; the drawings are named by what they show.
+    static const std::map<std::string, std::string> kDrawings = {
+        {"128", "korimba"},     {"131", "folder"},          {"136", "australia_utm_zones"},
+        {"142", "arrow"},       {"143", "globe"},           {"144", "information"},
+        {"145", "floppy_disk"}, {"148", "circling_arrows"}, {"149", "page"},
+        {"157", "two_pages"},   {"158", "grid_square"},     {"161", "gears"},
+        {"177", "clipboard"},
+    };
+    const auto found = kDrawings.find(iconNumber);
+    return found == kDrawings.end() ? "" : ":/icons/" + found->second + ".svg";
+}
+
+std::string qtFilterString(const std::string& filter) {
     std::string out;
-    for (const FileFilter& f : parseFileFilter(windowsFilter)) {
+    for (const FileFilter& f : parseFileFilter(filter)) {
         // The name without the patterns it shows, "(*.psv)" with or without a space before it:
         // they are written once, from the patterns themselves.
         std::string name = f.name;

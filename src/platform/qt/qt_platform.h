@@ -33,7 +33,11 @@ class QtPlatform : public Platform {
     double fontScale_ = 1.0;
 };
 
-// The Qt form of a Windows-style filter string ("Name (*.x)|*.x|...||"): "Name (*.x);;...".
-std::string qtFilterString(const std::string& windowsFilter);
+// The Qt form of a file dialog's filter string ("Name (*.x)|*.x|...||"): "Name (*.x);;...".
+std::string qtFilterString(const std::string& filter);
+
+// The resource of the drawing a template's icon number stands for ("143": ":/icons/globe.svg");
+// "" for a number that names no drawing.
+std::string iconResource(const std::string& iconNumber);
 
 }  // namespace korimba

@@ -7,7 +7,8 @@
 namespace korimba {
 
 namespace {
-// The dialog font's base units: MS Sans Serif 8 averages 6 by 13 pixels at 96 dpi.
+// The dialog font's base units in the scripted views: an average character 6 pixels wide and 13
+// high, about what an 8-point desktop font gives at 96 dpi.
 constexpr int kBaseWidth = 6;
 constexpr int kBaseHeight = 13;
 

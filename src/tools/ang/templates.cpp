@@ -48,10 +48,8 @@ DialogTemplate angSettingsDialogTemplate() {
         {D::kM, "M", "Scale in parts-per-million"},
     };
 
-    DialogTemplate t;
-    t.id = D::kDialogId;
-    t.caption = "ANG Settings";
-    t.width = kMargin + kTextWidth + kMargin;
+    DialogTemplate t =
+        makeDialogTemplate(D::kDialogId, "ANG Settings", kMargin + kTextWidth + kMargin, 0);
     addControl(
         t, IDC_STATIC, ControlKind::Label,
         "This dialog allows you to change the settings for the Australian National Grid (ANG). "
@@ -104,10 +102,8 @@ DialogTemplate shiftParametersDialogTemplate() {
     const char* const kLabels[] = {
         "WGS84/GDA94 Latitude:", "WGS84/GDA94 Longitude:", "ANG Latitude:", "ANG Longitude:"};
 
-    DialogTemplate t;
-    t.id = D::kDialogId;
-    t.caption = "Calculate Datum Shift Parameters";
-    t.width = kMargin + kGroupWidth + kMargin;
+    DialogTemplate t = makeDialogTemplate(
+        D::kDialogId, "Calculate Datum Shift Parameters", kMargin + kGroupWidth + kMargin, 0);
     for (int k = 0; k < D::kTestPoints; ++k) {
         const int top = kMargin + k * kGroupStep;
         addControl(t, IDC_STATIC, ControlKind::GroupBox, "Test Point " + std::to_string(k + 1),

@@ -12,11 +12,7 @@ namespace korimba {
 using D = CMoreOptionsDlg;
 
 DialogTemplate chooseDialogTemplate() {
-    DialogTemplate t;
-    t.id = D::kDialogId;
-    t.caption = "Choose...";
-    t.width = 125;
-    t.height = 60;
+    DialogTemplate t = makeDialogTemplate(D::kDialogId, "Choose...", 125, 60);
     addControl(t, D::kGridConvergence, ControlKind::PushButton, "Grid convergence",
                {7, 7, 111, 15});
     addControl(t, D::kPointScaleFactor, ControlKind::PushButton, "Point scale factor",

@@ -24,11 +24,7 @@ void addAddress(DialogTemplate& t, int addressId, int openId, Rect address,
 
 DialogTemplate aboutDialogTemplate() {
     using namespace about;
-    DialogTemplate t;
-    t.id = kDialogId;
-    t.caption = "About Korimba";
-    t.width = 281;
-    t.height = 194;
+    DialogTemplate t = makeDialogTemplate(kDialogId, "About Korimba", 281, 194);
     addControl(t, IDC_STATIC, ControlKind::Picture, "", {7, 7, 21, 20}).icon = "128";
     t.controls.back().accessibleName = "Korimba icon";
     addControl(t, IDC_STATIC, ControlKind::Label, "Korimba " KORIMBA_SHORT_VERSION,
@@ -57,11 +53,7 @@ DialogTemplate aboutDialogTemplate() {
 
 DialogTemplate datumsAndZonesDialogTemplate() {
     using namespace zonemap;
-    DialogTemplate t;
-    t.id = kDialogId;
-    t.caption = "Datums and UTM zones";
-    t.width = 349;
-    t.height = 391;
+    DialogTemplate t = makeDialogTemplate(kDialogId, "Datums and UTM zones", 349, 391);
     t.modeless = true;
     const char* const paragraphs[] = {
         "WGS84 is the default datum used by GPS receivers around the world. International users "

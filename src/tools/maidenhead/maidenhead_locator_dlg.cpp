@@ -22,11 +22,7 @@ std::string sixDecimals(double degrees) {
 }  // namespace
 
 DialogTemplate maidenheadDialogTemplate() {
-    DialogTemplate t;
-    t.id = kMaidenheadDialogId;
-    t.caption = "Maidenhead Locator Tool";
-    t.width = 230;
-    t.height = 52;
+    DialogTemplate t = makeDialogTemplate(kMaidenheadDialogId, "Maidenhead Locator Tool", 230, 52);
     t.controls = {
         makeControl(IDC_STATIC, ControlKind::Label, "Maidenhead locator", {7, 11, 66, 8}),
         makeControl(kMaidenheadLocatorEdit, ControlKind::Edit, "", {76, 9, 70, 12}),

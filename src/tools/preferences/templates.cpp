@@ -15,11 +15,7 @@ constexpr int kCheckHeight = 10;
 
 DialogTemplate preferencesDialogTemplate() {
     using namespace prefs;
-    DialogTemplate t;
-    t.id = kDialogId;
-    t.caption = "Preferences";
-    t.width = 193;
-    t.height = 240;
+    DialogTemplate t = makeDialogTemplate(kDialogId, "Preferences", 193, 240);
     addControl(t, kUseGridShift, ControlKind::CheckBox, "Use NTv2 grid shift files, if available",
                {7, 7, 179, kCheckHeight});
     addControl(t, IDC_STATIC, ControlKind::Label,
@@ -56,11 +52,8 @@ DialogTemplate preferencesDialogTemplate() {
 
 DialogTemplate epochDialogTemplate() {
     using namespace epoch;
-    DialogTemplate t;
-    t.id = kDialogId;
-    t.caption = "Epoch for conversion between Australian datums and WGS84";
-    t.width = 291;
-    t.height = 111;
+    DialogTemplate t = makeDialogTemplate(
+        kDialogId, "Epoch for conversion between Australian datums and WGS84", 291, 111);
     addControl(t, kUseCurrentDate, ControlKind::CheckBox, "Use current date",
                {7, 7, 120, kCheckHeight});
     addControl(t, kYearLabel, ControlKind::Label, "Year", {19, 25, 62, kLabelHeight});

@@ -36,11 +36,7 @@ bool isUnitIndex(int index) {
 }  // namespace
 
 DialogTemplate convertUnitsDialogTemplate() {
-    DialogTemplate t;
-    t.id = kConvertUnitsDialogId;
-    t.caption = "Convert units";
-    t.width = 204;
-    t.height = 67;
+    DialogTemplate t = makeDialogTemplate(kConvertUnitsDialogId, "Convert units", 204, 67);
     t.controls = {
         control(IDC_STATIC, ControlKind::Label, "From:", {7, 9, 24, 8}),
         control(kConvertUnitsFrom, ControlKind::Edit, "", {34, 7, 82, 12}, "From"),

@@ -15,11 +15,7 @@ constexpr double kEastmostLongitude = 180.0;
 }  // namespace
 
 DialogTemplate zoneToolDialogTemplate() {
-    DialogTemplate t;
-    t.id = kZoneToolDialogId;
-    t.caption = "UTM Zone Tool";
-    t.width = 197;
-    t.height = 126;
+    DialogTemplate t = makeDialogTemplate(kZoneToolDialogId, "UTM Zone Tool", 197, 126);
     const auto label = [](const std::string& text, int x, int y) {
         return makeControl(IDC_STATIC, ControlKind::Label, text, {x, y, 66, 8});
     };

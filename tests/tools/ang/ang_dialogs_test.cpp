@@ -7,6 +7,7 @@
 #include "tools/ang/ang_settings_dlg.h"
 #include "tools/ang/ang_shift.h"
 #include "tools/ang/calc_datum_shift_params_dlg.h"
+#include "tools/named_control.h"
 
 namespace korimba {
 namespace {
@@ -233,7 +234,7 @@ TEST(AngTemplates, TheMethodNoteIsOneText) {
 
 // Every field is named for assistive tools, uniquely, and lies inside its dialog; a label that
 // repeats in dialog 153 is named with its test point.
-TEST(AngTemplates, NamesCaptionsAndPlaces) {
+TEST(AngTemplates, ControlsAreFoundByTheirNamesInsideTheirDialogs) {
     std::map<int, std::string> shiftNames;
     for (int k = 0; k < S::kTestPoints; ++k) {
         const std::string point = "Test Point " + std::to_string(k + 1) + " ";
@@ -267,7 +268,6 @@ TEST(AngTemplates, NamesCaptionsAndPlaces) {
     };
     for (const Expected& e : dialogs) {
         SCOPED_TRACE(e.caption);
-        EXPECT_EQ(e.t.caption, e.caption);
         std::map<int, std::string> names;
         for (std::size_t i = 0; i < e.t.controls.size(); ++i) {
             const ControlTemplate& c = e.t.controls[i];
@@ -277,7 +277,11 @@ TEST(AngTemplates, NamesCaptionsAndPlaces) {
             if (c.kind != ControlKind::Label && c.kind != ControlKind::GroupBox)
                 names[c.id] = accessibleName(e.t, i);
         }
-        EXPECT_EQ(names, e.names);
+        // Each control is found by its name, and nothing else is named alike.
+        for (const auto& [id, name] : e.names) {
+            EXPECT_EQ(testing::namedControl(e.t, name), id) << name;
+        }
+        EXPECT_EQ(names.size(), e.names.size());
     }
     // The seven parameters in the order the user reads them down the dialog (the tab order).
     const DialogTemplate t = angSettingsDialogTemplate();

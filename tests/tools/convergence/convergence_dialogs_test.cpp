@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
 
 #include "platform/scripted/scripted_platform.h"
 #include "tools/convergence/grid_convergence_dlg.h"
-#include "tools/convergence/leading_number.h"
 #include "tools/convergence/more_options_dlg.h"
 #include "tools/convergence/point_scale_factor_dlg.h"
+#include "tools/named_control.h"
 
 namespace korimba {
 namespace {
@@ -238,21 +239,6 @@ TEST_F(ConvergenceFlow, LauncherCancelAndKeys) {
     EXPECT_EQ(platform.records(P::kDialogId).size(), 1u);
 }
 
-// The C library's leading number without its locale; an overflow is infinite, so that the
-// field refuses it, and an underflow 0.
-TEST(LeadingNumber, ReadsTheNumberAtTheStartOfTheText) {
-    const double inf = INFINITY;
-    const std::pair<const char*, double> cases[] = {
-        {"12 m", 12.0},   {" -33,5", -33.0}, {"+1.5e3x", 1500.0}, {"abc", 0.0},
-        {"", 0.0},        {"-", 0.0},        {"+-1", 0.0},        {"1e400", inf},
-        {"-1e400", -inf}, {"1e99999", inf},  {"1e-400", 0.0},     {"-1e-99999", 0.0},
-        {"inf", inf},
-    };
-    for (const auto& [text, value] : cases)
-        EXPECT_EQ(leadingNumber(text), value) << text;
-    EXPECT_TRUE(std::isnan(leadingNumber("nan")));
-}
-
 TEST(WholeNumberText, TruncatesTowardZeroAsAnIntegerShowsIt) {
     const std::pair<double, const char*> cases[] = {
         {300000.9, "300000"}, {-12.7, "-12"}, {-0.5, "0"},     {6344936.0, "6344936"},
@@ -263,7 +249,7 @@ TEST(WholeNumberText, TruncatesTowardZeroAsAnIntegerShowsIt) {
 }
 
 // Every control is named for assistive tools, uniquely, and lies inside its dialog.
-TEST(ConvergenceTemplates, NamesCaptionsAndPlaces) {
+TEST(ConvergenceTemplates, ControlsAreFoundByTheirNamesInsideTheirDialogs) {
     struct Expected {
         DialogTemplate t;
         const char* caption;
@@ -298,7 +284,6 @@ TEST(ConvergenceTemplates, NamesCaptionsAndPlaces) {
     };
     for (const Expected& e : dialogs) {
         SCOPED_TRACE(e.caption);
-        EXPECT_EQ(e.t.caption, e.caption);
         std::map<int, std::string> names;
         for (std::size_t i = 0; i < e.t.controls.size(); ++i) {
             const ControlTemplate& c = e.t.controls[i];
@@ -309,19 +294,29 @@ TEST(ConvergenceTemplates, NamesCaptionsAndPlaces) {
             if (c.kind != ControlKind::Label)
                 names[c.id] = accessibleName(e.t, i);
         }
-        EXPECT_EQ(names, e.names);
+        // Each control is found by its name, and nothing else is named alike.
+        for (const auto& [id, name] : e.names) {
+            EXPECT_EQ(testing::namedControl(e.t, name), id) << name;
+        }
+        EXPECT_EQ(names.size(), e.names.size());
     }
-    // The unit labels stand beside their fields.
+    // Each unit stands on its field's row, just right of it.
     const DialogTemplate p = pointScaleFactorDialogTemplate();
-    std::vector<std::string> labels;
-    for (const ControlTemplate& c : p.controls) {
-        if (c.kind == ControlKind::Label)
-            labels.push_back(c.text);
+    const std::pair<int, const char*> units[] = {
+        {P::kEasting, "mE"}, {P::kNorthing, "mN"}, {P::kHeight, "m"}};
+    for (const auto& [field, unit] : units) {
+        SCOPED_TRACE(unit);
+        const Rect f = p.find(field)->rect;
+        const auto label = std::find_if(p.controls.begin(), p.controls.end(),
+                                        [unit = unit](const ControlTemplate& c) {
+                                            return c.kind == ControlKind::Label && c.text == unit;
+                                        });
+        ASSERT_NE(label, p.controls.end());
+        const Rect u = label->rect;
+        EXPECT_GE(u.x, f.x + f.width);
+        EXPECT_LE(u.x, f.x + f.width + 8);
+        EXPECT_LE(std::abs((u.y + u.height / 2) - (f.y + f.height / 2)), 2);
     }
-    EXPECT_EQ(labels,
-              (std::vector<std::string>{"Easting:", "mE", "Northing:", "mN", "Height:", "m",
-                                        "Grid Scale Factor:", "Elevation factor:",
-                                        "Combined Scale Factor:", "1 / (Combined Scale Factor):"}));
 }
 
 }  // namespace

@@ -61,7 +61,6 @@ TEST_F(AboutTest, ShowsTheVersionAndTheDocumentsBesideTheProgram) {
     EXPECT_EQ(r->control(kChangesAddress).text, folder.file("CHANGES.md"));
     EXPECT_EQ(r->control(kPrivacyAddress).text, folder.file("PRIVACY.md"));
     const DialogTemplate t = aboutDialogTemplate();
-    EXPECT_EQ(t.caption, "About Korimba");
     EXPECT_TRUE(std::any_of(t.controls.begin(), t.controls.end(),
                             [](const ControlTemplate& c) { return c.text == "Korimba 9.7"; }));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/scripted/scripted_platform.h"
+#include "tools/named_control.h"
 
 namespace korimba {
 namespace {
@@ -130,26 +131,37 @@ TEST_F(MaidenheadCommandTest, NorthPoleComesBackAsTheNorthernmostSquare) {
     EXPECT_EQ(platform.clipboard, "89.979167, 0.041667");
 }
 
-TEST(MaidenheadDialogTemplate, ControlsAndNames) {
-    const DialogTemplate t = maidenheadDialogTemplate();
-    EXPECT_EQ(t.id, 159);
-    EXPECT_EQ(t.caption, "Maidenhead Locator Tool");
-    EXPECT_FALSE(t.modeless);
-    ASSERT_NE(t.find(kMaidenheadLocatorEdit), nullptr);
-    EXPECT_EQ(t.find(kMaidenheadLocatorEdit)->kind, ControlKind::Edit);
-    ASSERT_NE(t.find(IDOK), nullptr);
-    EXPECT_EQ(t.find(IDOK)->kind, ControlKind::DefaultButton);
-    EXPECT_EQ(t.find(IDOK)->text, "Convert entered locator to lat/lon position");
-    EXPECT_EQ(t.find(IDCANCEL)->text, "Close");
-
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < t.controls.size(); ++i)
-        names.push_back(accessibleName(t, i));
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"Maidenhead locator", "Maidenhead locator",
-                                        "Convert entered locator to lat/lon position", "Close"}));
-    // The label's keyboard route leads to the edit, the first control to take the focus.
-    EXPECT_EQ(t.controls[mnemonicTarget(t, 0)].id, kMaidenheadLocatorEdit);
+// A screen reader user finds the locator field and the buttons by their names, and the label's
+// keyboard route leads to the field.
+TEST_F(MaidenheadCommandTest, TheNamedControlsConvertALocator) {
+    platform.messageAnswers = {IDNO};
+    run(kSydneyLatitude, kSydneyLongitude,
+        {
+            [](ScriptedDialogView& v) {
+                const int locator = testing::namedControl(v, "Maidenhead locator");
+                ASSERT_NE(locator, -1);
+                const DialogTemplate& t = v.dialogTemplate();
+                EXPECT_EQ(t.controls[mnemonicTarget(t, 0)].id, locator);
+                EXPECT_EQ(v.text(locator), "QF56OD");
+                ASSERT_TRUE(v.type(locator, "JF96"));
+                const int convert =
+                    testing::namedControl(v, "Convert entered locator to lat/lon position");
+                ASSERT_NE(convert, -1);
+                v.click(convert);
+            },
+            [](ScriptedDialogView& v) {
+                const int close = testing::namedControl(v, "Close");
+                ASSERT_NE(close, -1);
+                v.click(close);
+            },
+        });
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text,
+              "Locator = JF96\nLatitude = -33.500000\nLongitude = 19.000000\n\n"
+              "Copy lat/lon to clipboard ?");
+    const std::vector<DialogRecord> shown = platform.records(kMaidenheadDialogId);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].result, IDCANCEL);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scripted/scripted_platform.h"
+#include "tools/named_control.h"
 #include "tools/units/unit_conversion.h"
 
 namespace korimba {
@@ -114,25 +115,24 @@ TEST(ConvertUnitsDialog, ClosesFromCloseEscapeAndTheCloseBox) {
     }
 }
 
-TEST(ConvertUnitsDialog, TemplateControlsAndNames) {
-    const DialogTemplate t = convertUnitsDialogTemplate();
-    EXPECT_EQ(t.id, 151);
-    EXPECT_EQ(t.caption, "Convert units");
-    EXPECT_EQ(t.width, 204);
-    EXPECT_EQ(t.height, 67);
-    for (int id : {kConvertUnitsFromUnit, kConvertUnitsToUnit}) {
-        EXPECT_EQ(t.find(id)->kind, ControlKind::DropDownList);
-        EXPECT_EQ(t.find(id)->items, (std::vector<std::string>{"metres", "kilometres", "feet",
-                                                               "yards", "miles", "chains"}));
+// A screen reader user finds the value, its units, the button and the result by their names.
+TEST_F(ConvertUnitsTest, TheNamedControlsConvertAValue) {
+    const int from = testing::namedControl(*v, "From");
+    const int fromUnit = testing::namedControl(*v, "From unit");
+    const int toUnit = testing::namedControl(*v, "To unit");
+    const int to = testing::namedControl(*v, "To");
+    const int compute = testing::namedControl(*v, "Compute");
+    for (int id : {from, fromUnit, toUnit, to, compute, testing::namedControl(*v, "Close")}) {
+        ASSERT_NE(id, -1);
     }
-    EXPECT_EQ(t.find(kConvertUnitsFrom)->kind, ControlKind::Edit);
-    EXPECT_EQ(t.find(kConvertUnitsTo)->kind, ControlKind::ReadOnlyEdit);
-    EXPECT_EQ(t.find(IDOK)->kind, ControlKind::DefaultButton);
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < t.controls.size(); ++i)
-        names.push_back(accessibleName(t, i));
-    EXPECT_EQ(names, (std::vector<std::string>{"From:", "From", "From unit", "To:", "To", "To unit",
-                                               "Compute", "Close"}));
+    ASSERT_TRUE(v->type(from, "100"));
+    ASSERT_TRUE(v->choose(fromUnit, index(U::Yards)));
+    ASSERT_TRUE(v->choose(toUnit, index(U::Metres)));
+    ASSERT_TRUE(v->click(compute));
+    EXPECT_EQ(v->text(to), "91.44");
+    EXPECT_EQ(v->text(fromUnit), "yards");
+    EXPECT_EQ(v->text(toUnit), "metres");
+    EXPECT_TRUE(platform.messages.empty());
 }
 
 }  // namespace

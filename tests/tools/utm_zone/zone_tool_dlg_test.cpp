@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scripted/scripted_platform.h"
+#include "tools/named_control.h"
 
 namespace korimba {
 namespace {
@@ -154,24 +155,27 @@ TEST(ZoneToolDialog, ClosesFromCloseEnterAndTheCloseBox) {
     }
 }
 
-TEST(ZoneToolDialog, TemplateControlsAndNames) {
-    const DialogTemplate t = zoneToolDialogTemplate();
-    EXPECT_EQ(t.id, 156);
-    EXPECT_EQ(t.caption, "UTM Zone Tool");
-    EXPECT_EQ(t.find(kZoneToolLongitude)->kind, ControlKind::Edit);
-    EXPECT_EQ(t.find(kZoneToolZone)->kind, ControlKind::Edit);
-    for (int id : {kZoneToolZoneNumber, kZoneToolMinimumLongitude, kZoneToolMaximumLongitude,
-                   kZoneToolCentralMeridian}) {
-        EXPECT_EQ(t.find(id)->kind, ControlKind::ReadOnlyEdit) << id;
+// A screen reader user finds both entry fields and the zone's properties by their names; the
+// properties are shown, not typed into.
+TEST_F(ZoneToolTest, TheNamedControlsShowTheZoneOfALongitude) {
+    const int longitude = testing::namedControl(*v, "Enter a longitude");
+    const int zone = testing::namedControl(*v, "or a zone number");
+    const int number = testing::namedControl(*v, "Zone number");
+    const int minimum = testing::namedControl(*v, "Minimum longitude");
+    const int maximum = testing::namedControl(*v, "Maximum longitude");
+    const int meridian = testing::namedControl(*v, "Central meridian");
+    for (int id : {longitude, zone, number, minimum, maximum, meridian,
+                   testing::namedControl(*v, "Close")}) {
+        ASSERT_NE(id, -1);
     }
-    EXPECT_EQ(t.find(IDOK)->kind, ControlKind::DefaultButton);
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < t.controls.size(); ++i)
-        names.push_back(accessibleName(t, i));
-    EXPECT_EQ(names, (Texts{"Enter a longitude", "Enter a longitude", "or a zone number",
-                            "or a zone number", "Zone properties", "Zone number", "Zone number",
-                            "Minimum longitude", "Minimum longitude", "Maximum longitude",
-                            "Maximum longitude", "Central meridian", "Central meridian", "Close"}));
+    ASSERT_TRUE(v->type(longitude, "151.2"));
+    EXPECT_EQ(v->text(zone), "56");
+    EXPECT_EQ((Texts{v->text(number), v->text(minimum), v->text(maximum), v->text(meridian)}),
+              (Texts{"56", "150", "156", "153"}));
+    ASSERT_TRUE(v->type(zone, "1"));
+    EXPECT_EQ(v->text(meridian), "-177");
+    EXPECT_EQ(v->dialogTemplate().find(meridian)->kind, ControlKind::ReadOnlyEdit);
+    EXPECT_TRUE(platform.messages.empty());
 }
 
 }  // namespace
