@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::remove(output.c_str());
 
     // The guesses, as the dialog makes them.
-    const std::optional<InputPreview> preview = previewInputFile(input, inputType);
+    const Outcome<InputPreview> preview = previewInputFile(input, inputType);
     FUZZ_CHECK(preview.has_value());
     FileConversionSetup setup;
     setup.inputPath = input;

@@ -14,9 +14,9 @@
 #include <cstring>
 #include <memory>
 
+#include "conversion/point_text.h"
 #include "fileconv/input_guess.h"
 #include "fileconv/kml_document.h"
-#include "text/number_text.h"
 
 namespace korimba::cli {
 
@@ -82,7 +82,8 @@ class PendingOutputRemoval {
 
 // A value of an invalid line: a field that held no number is said to be so.
 std::string invalidValueText(double value) {
-    return std::isnan(value) ? std::string("not a number") : formatFixed(value, 6);
+    return std::isnan(value) ? std::string("not a number")
+                             : numberText(value, 6, TextRounding::BinaryFixed);
 }
 
 // One line of standard error for an invalid line.
@@ -241,9 +242,14 @@ int defaultFileDecimals(CoordType outputType) {
 }
 
 int fileJobExitStatus(const Fault& fault) {
-    return fault.kind == FaultKind::MissingFile || fault.kind == FaultKind::UnreadableFile
-               ? kExitFileFailed
-               : kExitBadOptions;
+    switch (fault.kind) {
+        case FaultKind::MissingFile:
+        case FaultKind::UnreadableFile:
+        case FaultKind::LineTooLong:
+            return kExitFileFailed;
+        default:
+            return kExitBadOptions;
+    }
 }
 
 Outcome<FileJob> fileJob(const Options& options, double todayEpoch) {
@@ -272,9 +278,10 @@ Outcome<FileJob> fileJob(const Options& options, double todayEpoch) {
         const Fault& fault = input.opening().fault();
         return Fault{fault.kind, fault.subject, fault.subject + ": " + fault.message};
     }
-    const std::optional<InputPreview> preview = previewInput(input, options.in);
+    const Outcome<InputPreview> preview = previewInput(input, options.in, f.input);
     if (!preview) {
-        return Fault{FaultKind::UnreadableFile, f.input, f.input + ": " + kCannotReadInput};
+        const Fault& fault = preview.fault();
+        return Fault{fault.kind, fault.subject, fault.subject + ": " + fault.message};
     }
 
     FileConversionSetup& s = job.setup;

@@ -43,7 +43,7 @@ int defaultFileDecimals(CoordType outputType);
 Outcome<FileJob> fileJob(const Options& options, double todayEpoch);
 
 // The exit status of a job that could not be set up: kExitFileFailed for an input that is not
-// there or cannot be read, kExitBadOptions otherwise.
+// there, cannot be read or holds a line too long to take, kExitBadOptions otherwise.
 int fileJobExitStatus(const Fault& fault);
 
 // Runs the conversion, telling on err the guesses (with --verbose), what went wrong and, with

@@ -34,14 +34,15 @@ void appendPreviewLine(std::string& preview, std::string_view line) {
 
 }  // namespace
 
-std::optional<InputPreview> previewInputFile(const std::string& path, CoordType inputType) {
+Outcome<InputPreview> previewInputFile(const std::string& path, CoordType inputType) {
     InputFile file(path, InputOpen::FilesOnly);
-    return previewInput(file, inputType);
+    return previewInput(file, inputType, path);
 }
 
-std::optional<InputPreview> previewInput(InputFile& file, CoordType inputType) {
+Outcome<InputPreview> previewInput(InputFile& file, CoordType inputType,
+                                   const std::string& source) {
     if (!file.opened()) {
-        return std::nullopt;
+        return file.opening().fault();
     }
     const RewindAfter rewind(file.reader());
     InputPreview p;
@@ -85,8 +86,10 @@ std::optional<InputPreview> previewInput(InputFile& file, CoordType inputType) {
     if (!p.headerLineCount && read > kMaxHeaderLines) {
         p.headerLineCount = std::min(lastHeaderLine, kMaxHeaderLines);
     }
-    if (file.reader().failed()) {
-        return std::nullopt;  // a folder, say: it opens but cannot be read
+    // A folder, say, opens but cannot be read.
+    const Status reading = file.reader().status(source);
+    if (!reading) {
+        return reading.fault();
     }
     return p;
 }

@@ -7,6 +7,7 @@
 
 #include "fileconv/delimited.h"
 #include "fileconv/line_reader.h"
+#include "text/outcome.h"
 
 // What the file conversion learns from the first lines of an input file before it converts:
 // the preview, the header lines, the delimiter, the field labels and the coordinate fields. The
@@ -38,12 +39,14 @@ struct InputPreview {
 constexpr std::size_t kPreviewLineBytes = 4096;
 constexpr std::size_t kFirstLineKept = 1 << 20;
 
-// None when the file cannot be opened or read. The path is read as a file on disk only
-// (InputOpen::FilesOnly): a pipe or a device gives none at once.
-std::optional<InputPreview> previewInputFile(const std::string& path, CoordType inputType);
+// A fault when the file cannot be opened or read: the opening's fault (on the path), or the
+// reader's (UnreadableFile, a folder say, or LineTooLong) with the path as its subject. The path
+// is read as a file on disk only (InputOpen::FilesOnly): a pipe or a device is refused at once.
+Outcome<InputPreview> previewInputFile(const std::string& path, CoordType inputType);
 // The same from an open input, read from its start and rewound after (korimba-convert's input,
-// which the conversion reads on from there: a pipe is read once).
-std::optional<InputPreview> previewInput(InputFile& input, CoordType inputType);
+// which the conversion reads on from there: a pipe is read once); source names it in a fault.
+Outcome<InputPreview> previewInput(InputFile& input, CoordType inputType,
+                                   const std::string& source);
 
 // The fields of a line (from 0, in order) that read as coordinates of the input type.
 std::vector<int> coordinateFields(std::string_view line, DelimiterKind kind, CoordType inputType);

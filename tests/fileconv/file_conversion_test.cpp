@@ -601,7 +601,7 @@ TEST_F(FileConversionTest, AByteOrderMarkIsNoPartOfTheHeader) {
     FileConversionSetup s =
         setupFor("\xEF\xBB\xBFName,Easting,Northing\nP1,334000,6250000\n", 1, 3, 1, 2);
     s.swapOutputOrder = true;
-    const std::optional<InputPreview> p = previewInputFile(input, c.inputType);
+    const Outcome<InputPreview> p = previewInputFile(input, c.inputType);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->headerLineCount, 1);
     EXPECT_EQ(p->firstLine, "Name,Easting,Northing");
@@ -617,7 +617,7 @@ TEST_F(FileConversionTest, ThePreviewHoldsTheStartOfALongLine) {
         names += "\xC3\xA9";  // two bytes a character
     }
     testing::writeText(input, names + "\n1,334000,6250000\n");
-    const std::optional<InputPreview> p = previewInputFile(input, CoordType::EastingNorthing);
+    const Outcome<InputPreview> p = previewInputFile(input, CoordType::EastingNorthing);
     ASSERT_TRUE(p);
     const std::string first = p->preview.substr(0, p->preview.find('\n'));
     EXPECT_EQ(first.size(), kPreviewLineBytes - 1 + 3);  // whole characters, and "..."

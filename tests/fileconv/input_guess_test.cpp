@@ -56,7 +56,7 @@ TEST(InputGuess, HeaderLinesEndAtTheFirstLineWithTwoCoordinates) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         testing::writeText(dir.file("in.txt"), k.text);
-        const std::optional<InputPreview> p = previewInputFile(dir.file("in.txt"), k.type);
+        const Outcome<InputPreview> p = previewInputFile(dir.file("in.txt"), k.type);
         ASSERT_TRUE(p);
         EXPECT_EQ(p->headerLineCount, k.headerLines);
         EXPECT_EQ(p->delimiter, k.delimiter);
@@ -83,13 +83,22 @@ TEST(InputGuess, PreviewShowsFifteenLinesAndTheDotsWhileTheEndIsNotMet) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.text.size());
         testing::writeText(dir.file("in.csv"), k.text);
-        const std::optional<InputPreview> p =
+        const Outcome<InputPreview> p =
             previewInputFile(dir.file("in.csv"), CoordType::EastingNorthing);
         ASSERT_TRUE(p);
         EXPECT_EQ(p->preview, k.preview);
     }
-    EXPECT_FALSE(previewInputFile(dir.file("missing.csv"), CoordType::EastingNorthing));
-    EXPECT_FALSE(previewInputFile(dir.path(), CoordType::EastingNorthing));
+    // What keeps a preview from being made is a fault on the path, told as the input's message.
+    const Outcome<InputPreview> missing =
+        previewInputFile(dir.file("missing.csv"), CoordType::EastingNorthing);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.fault().kind, FaultKind::MissingFile);
+    EXPECT_EQ(missing.fault().subject, dir.file("missing.csv"));
+    EXPECT_EQ(missing.fault().message, kCannotReadInput);
+    const Outcome<InputPreview> folder = previewInputFile(dir.path(), CoordType::EastingNorthing);
+    ASSERT_FALSE(folder);
+    EXPECT_EQ(folder.fault().kind, FaultKind::UnreadableFile);
+    EXPECT_EQ(folder.fault().message, kCannotReadInput);
 }
 
 // The names EAST... and NORTH... first; a list without its name takes the first field of the

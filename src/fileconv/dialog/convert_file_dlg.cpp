@@ -209,8 +209,7 @@ void CConvertFileDlg::loadInputFile() {
         message(kInputNotAFile, MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
-    const std::optional<InputPreview> preview =
-        previewInputFile(*path, context_.conversion.inputType);
+    const Outcome<InputPreview> preview = previewInputFile(*path, context_.conversion.inputType);
     if (!preview) {
         message(kCouldNotOpenFile, MessageButtons::Ok, MessageIcon::Warning);
         return;
