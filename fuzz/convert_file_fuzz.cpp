@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The guesses, as the dialog makes them.
     const Outcome<InputPreview> preview = previewInputFile(input, inputType);
-    FUZZ_CHECK(preview.has_value());
+    FUZZ_CHECK(preview.ok());
     FileConversionSetup setup;
     setup.inputPath = input;
     setup.inputExtension = "csv";
