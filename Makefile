@@ -49,8 +49,9 @@ fuzz: deps
 run: build
 	./$(BUILD_DIR)/bin/korimba
 
-# The Debian package of the programs, $(BUILD_DIR)/korimba_VERSION_ARCH.deb, by CPack's DEB
-# generator; its library dependencies are found by dpkg-shlibdeps.
+# The two Debian packages, $(BUILD_DIR)/korimba-cli_VERSION_ARCH.deb (the command-line tools) and
+# $(BUILD_DIR)/korimba_VERSION_ARCH.deb (the window), by CPack's DEB generator; their library
+# dependencies are found by dpkg-shlibdeps.
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 

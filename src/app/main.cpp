@@ -5,12 +5,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "conversion/session.h"
+#include "korimba_version.h"
 #include "main_window/korimba_dlg.h"
 #include "platform/program_folder.h"
 #include "platform/qt/qsettings_store.h"
@@ -25,6 +29,36 @@ int signalSockets[2] = {-1, -1};
 void onSignal(int) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(signalSockets[0], &byte, 1);
+}
+
+constexpr const char* kUsage =
+    "usage: korimba [Qt options]\n"
+    "       korimba --help | --version\n"
+    "Opens the Korimba window, which converts coordinates between the datums of Australia and\n"
+    "New Zealand and WGS84. Qt's standard options, such as -platform, are accepted.\n"
+    "For scripts: korimba-convert and korimba-mapsheets.\n";
+
+// --help and --version are answered before QApplication is made, since QApplication ends the
+// program when it finds no display; the exit status is 0, or 1 when the answer could not be
+// written. Nothing when neither is asked for.
+std::optional<int> answerWithoutWindow(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* text = nullptr;
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            text = kUsage;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            text = "korimba " KORIMBA_VERSION "\n";
+        }
+        if (text != nullptr) {
+            const bool written = std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0;
+            if (!written) {
+                std::fprintf(stderr, "korimba: cannot write to standard output: %s\n",
+                             std::strerror(errno));
+            }
+            return written ? 0 : 1;
+        }
+    }
+    return std::nullopt;
 }
 
 int runWindow(int argc, char** argv) {
@@ -69,6 +103,9 @@ int runWindow(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> answered = answerWithoutWindow(argc, argv)) {
+        return *answered;
+    }
     try {
         return runWindow(argc, argv);
     } catch (const std::bad_alloc&) {

@@ -1,14 +1,17 @@
 #include "cli/converter.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
+#include "conversion/crs_codes.h"
 #include "conversion/point_input.h"
 #include "conversion/point_text.h"
 #include "geodesy/angle_text.h"
 #include "geodesy/grid_projection.h"
 #include "geodesy/itrf.h"
 #include "geodesy/utm.h"
+#include "gisfiles/gis_conversion.h"
 #include "grids/grid_folders.h"
 #include "text/ascii_case.h"
 #include "text/number_text.h"
@@ -58,13 +61,97 @@ std::optional<HeightType> heightByName(const std::string& name) {
     return std::nullopt;
 }
 
-void appendFixed(std::string& out, double value, int decimals) {
-    out += numberText(value, decimals, TextRounding::BinaryFixed);
-}
-
 // A refused option: its name and the message that names it.
 Fault optionFault(const std::string& option, const std::string& message) {
     return Fault{FaultKind::BadOption, option, message};
+}
+
+const char* typeName(CoordType type) {
+    switch (type) {
+        case CoordType::EastingNorthing:
+            return "en";
+        case CoordType::DegMinSec:
+            return "dms";
+        case CoordType::DegMin:
+            return "dm";
+        case CoordType::DecimalDegrees:
+            break;
+    }
+    return "dd";
+}
+
+// "EPSG:28356 (GDA94 / MGA zone 56)".
+std::string crsText(const CrsCode& crs) {
+    return crsCodeText(crs.code) + " (" + crs.name + ")";
+}
+
+// An end of the conversion named by its EPSG code: the option that named it and its system.
+struct CodedEnd {
+    const char* option;  // "--from" or "--to"
+    std::optional<CrsCode> crs;
+};
+
+// What the options gave beside the codes, as the user typed it, to name in a refusal.
+struct GivenBesideCodes {
+    std::optional<std::string> in;
+    std::optional<std::string> out;
+    std::optional<std::string> zone;
+};
+
+// The type and zone that the ends given by EPSG code set, or the refusal of an option that
+// contradicts one: a grid's type is en and a geographic system's any of dd, dms and dm (dd when
+// not given); an AMG or MGA grid fixes the zone of both ends, in the southern hemisphere. The
+// conversion has one zone for the input and the output, so two grids of different zones are
+// refused rather than written in the zone of the input.
+std::optional<Fault> applyCodes(Options& o, const CodedEnd (&ends)[2],
+                                const GivenBesideCodes& given) {
+    const CodedEnd& from = ends[0];
+    const CodedEnd& to = ends[1];
+    if (from.crs && to.crs && from.crs->zone != 0 && to.crs->zone != 0 &&
+        from.crs->zone != to.crs->zone) {
+        return optionFault("--to", "options --from " + crsCodeText(from.crs->code) + " and --to " +
+                                       crsCodeText(to.crs->code) + " are grids of zones " +
+                                       std::to_string(from.crs->zone) + " and " +
+                                       std::to_string(to.crs->zone) +
+                                       ": korimba-convert writes eastings and northings in the "
+                                       "zone of the input");
+    }
+    for (int end = 0; end < 2; ++end) {
+        if (!ends[end].crs) {
+            continue;
+        }
+        const CrsCode& crs = *ends[end].crs;
+        const std::string named = std::string(ends[end].option) + " " + crsText(crs);
+        const bool grid = crs.type == CoordType::EastingNorthing;
+        const char* typeOption = end == 0 ? "--in" : "--out";
+        const std::optional<std::string>& typeGiven = end == 0 ? given.in : given.out;
+        CoordType& type = end == 0 ? o.in : o.out;
+        if (typeGiven && grid != (type == CoordType::EastingNorthing)) {
+            return optionFault(typeOption, std::string("option ") + typeOption + " " + *typeGiven +
+                                               " contradicts " + named +
+                                               (grid ? ", a grid of eastings and northings"
+                                                     : ", a system of latitudes and longitudes"));
+        }
+        if (!typeGiven) {
+            type = crs.type;
+        }
+        if (crs.zone == 0) {
+            continue;
+        }
+        if (given.zone && o.zone != crs.zone) {
+            return optionFault("--zone", "option --zone " + *given.zone + " contradicts " + named);
+        }
+        if (o.autoZone) {
+            return optionFault("--auto-zone",
+                               "option --auto-zone contradicts " + named + ", a grid of one zone");
+        }
+        if (!o.southern) {
+            return optionFault("--north", "option --north contradicts " + named +
+                                              ", a grid of the southern hemisphere");
+        }
+        o.zone = crs.zone;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -75,20 +162,31 @@ std::string usage() {
            "                       [--itrf2008] [--grid-shift] [--ang-zone N]\n"
            "                       [--ang-params DX,DY,DZ,RX,RY,RZ,M]\n"
            "                       [--height-in ellipsoid|ahd --height-out ellipsoid|ahd]\n"
-           "                       [--ausgeoid98] [--decimals N] [--verbose] [--proj-pipeline]\n"
-           "                       [--help] [--version]\n"
+           "                       [--ausgeoid98] [--decimals N] [--threads N] [--verbose]\n"
+           "                       [--proj-pipeline] [--help] [--version] [--list-crs]\n"
            "       korimba-convert --from DATUM --to DATUM [conversion options] --file INPUT\n"
            "                       --output OUTPUT [--delimiter comma|space|pipe]\n"
            "                       [--header-lines N] [--fields A,B] [--height-field N]\n"
            "                       [--name-field N] [--description-field N] [--altitude-field N]\n"
            "                       [--decimals N] [--height-decimals N] [--swap | --no-swap]\n"
            "                       [--names-from-header | --no-names-from-header]\n"
-           "                       [--progress | --no-progress]\n"
-           "DATUM: AGD66 AGD84 GDA94 GDA2020 ANG ISG NZGD49 NZGD2000 WGS84\n"
+           "                       [--progress | --no-progress] [--threads N]\n"
+           "       korimba-convert [--from DATUM] --to DATUM [conversion options] --file GISFILE\n"
+           "                       --output GISFILE [--format DRIVER] [--progress | --no-progress]\n"
+           "DATUM: AGD66 AGD84 GDA94 GDA2020 ANG ISG NZGD49 NZGD2000 WGS84, or EPSG:CODE\n"
            "TYPE:  en (easting northing, default), dms, dm, dd (latitude longitude)\n"
+           "EPSG:CODE names a coordinate system of the EPSG dataset (EPSG:28356 is GDA94 / MGA\n"
+           "zone 56), which sets the datum, the type and the zone together: a grid is en in its\n"
+           "zone, a geographic system dd (or dms or dm by --in or --out). An --in, --out, --zone,\n"
+           "--auto-zone or --north that contradicts a code is refused, and so are two grids of\n"
+           "different zones, since the output is written in the zone of the input. --list-crs\n"
+           "prints the codes korimba-convert converts: code, name, datum, type and zone, one\n"
+           "line each, separated by tabs.\n"
            "Points are read from standard input, one per line, and written to standard output.\n"
-           "--verbose tells on standard error the route of the first line: the grid file, or\n"
-           "the formula with its parameter set and epoch.\n"
+           "--verbose tells on standard error the EPSG codes of both ends where there are any\n"
+           "(\"EPSG:28356 (GDA94 / MGA zone 56) -> EPSG:7844 (GDA2020)\"), then the route of the\n"
+           "first line: the grid file, or the formula with its parameter set and epoch. With\n"
+           "--proj-pipeline it tells the codes as a comment line (\"# EPSG:...\").\n"
            "--proj-pipeline prints, instead of converting, one PROJ pipeline that reproduces the\n"
            "conversion: it reads and writes the same columns in the same order and units (en:\n"
            "easting northing in metres, yards on ANG; dd: latitude longitude in degrees), so that\n"
@@ -122,6 +220,18 @@ std::string usage() {
            "negative); a field with no number is an invalid coordinate. Heights of\n"
            "--height-field convert between --height-in and --height-out (ellipsoid when not\n"
            "given).\n"
+           "A GISFILE is a GeoPackage (.gpkg), ESRI Shapefile (.shp), GeoJSON (.geojson, .json),\n"
+           "FlatGeobuf (.fgb) or GPX (.gpx) file, read and written through GDAL; --format names\n"
+           "another OGR driver for the output. Every layer is converted, its fields kept, every\n"
+           "vertex of its geometries converted, Z as the height with --height-in and --height-out.\n"
+           "A layer's coordinate system is the file's (one of --list-crs, or WGS 84 / UTM); a\n"
+           "layer without one takes --from, --in and --zone. The output's layers are written on\n"
+           "--to in --out (en or dd), with its EPSG code. A feature that cannot be converted is\n"
+           "told with its layer and feature id and written as read (exit status 1). GPX output\n"
+           "needs --to WGS84 --out dd.\n"
+           "--threads N converts on N threads (default: the cores the process may run on), in\n"
+           "blocks of lines written in input order, so the output is the same for any N; on\n"
+           "standard input only when it is not a terminal. Heights convert on one thread.\n"
            "Exit status: 0 converted; 1 some lines had invalid coordinates or a height the\n"
            "geoid could not convert (each told on standard error; on standard input written\n"
            "as * for what was not converted, with --file the line written as converted, or as\n"
@@ -133,6 +243,8 @@ std::string usage() {
 Outcome<Options> parseOptions(const std::vector<std::string>& args) {
     Options o;
     bool haveFrom = false;
+    CodedEnd codedEnds[2] = {{"--from", std::nullopt}, {"--to", std::nullopt}};
+    GivenBesideCodes given;
     bool haveTo = false;
     bool haveHeightIn = false;
     bool haveHeightOut = false;
@@ -171,6 +283,13 @@ Outcome<Options> parseOptions(const std::vector<std::string>& args) {
                 haveFile = true;
             else
                 fileOption();
+        } else if (a == "--format") {
+            if (!value(v))
+                return noValue();
+            if (v.empty())
+                return bad(v);
+            f.format = v;
+            fileOption();
         } else if (a == "--delimiter") {
             if (!value(v))
                 return noValue();
@@ -226,6 +345,8 @@ Outcome<Options> parseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--list-crs") {
+            o.listCrs = true;
         } else if (a == "--auto-zone") {
             o.autoZone = true;
         } else if (a == "--north") {
@@ -243,11 +364,26 @@ Outcome<Options> parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--from" || a == "--to") {
             if (!value(v))
                 return noValue();
-            const auto d = datumByName(v);
-            if (!d)
-                return bad(v);
-            (a == "--from" ? o.from : o.to) = *d;
-            (a == "--from" ? haveFrom : haveTo) = true;
+            const bool isFrom = a == "--from";
+            std::optional<CrsCode>& crs = codedEnds[isFrom ? 0 : 1].crs;
+            crs.reset();
+            if (namesEpsgCode(v)) {
+                const std::optional<int> code = readEpsgCode(v);
+                if (!code)
+                    return bad(v);
+                crs = crsByCode(*code);
+                if (!crs)
+                    return optionFault(a, crsCodeText(*code) +
+                                              " is not a coordinate system korimba-convert "
+                                              "converts (--list-crs lists those it does)");
+                (isFrom ? o.from : o.to) = crs->datum;
+            } else {
+                const auto d = datumByName(v);
+                if (!d)
+                    return bad(v);
+                (isFrom ? o.from : o.to) = *d;
+            }
+            (isFrom ? haveFrom : haveTo) = true;
         } else if (a == "--in" || a == "--out") {
             if (!value(v))
                 return noValue();
@@ -255,8 +391,9 @@ Outcome<Options> parseOptions(const std::vector<std::string>& args) {
             if (!t)
                 return bad(v);
             (a == "--in" ? o.in : o.out) = *t;
+            (a == "--in" ? given.in : given.out) = v;
         } else if (a == "--zone" || a == "--isg-subzone" || a == "--ang-zone" ||
-                   a == "--decimals") {
+                   a == "--decimals" || a == "--threads") {
             if (!value(v))
                 return noValue();
             int n = 0;
@@ -266,6 +403,7 @@ Outcome<Options> parseOptions(const std::vector<std::string>& args) {
                 if (n < 1 || n > 60)
                     return bad(v);
                 o.zone = n;
+                given.zone = v;
             } else if (a == "--isg-subzone") {
                 if (n < 1 || n > 3)
                     return bad(v);
@@ -274,6 +412,10 @@ Outcome<Options> parseOptions(const std::vector<std::string>& args) {
                 if (n < 1 || n > 8)
                     return bad(v);
                 o.angZone = n;
+            } else if (a == "--threads") {
+                if (n < 1)
+                    return bad(v);
+                o.threads = n;
             } else {
                 if (n < 0 || n > 15)
                     return bad(v);
@@ -310,11 +452,13 @@ Outcome<Options> parseOptions(const std::vector<std::string>& args) {
             return optionFault(a, "unknown option " + a);
         }
     }
-    if (o.help || o.version) {
+    if (o.help || o.version || o.listCrs) {
         return o;
     }
-    if (!haveFrom || !haveTo) {
-        return haveFrom ? optionFault("--to", "option --to is required")
+    // A GIS file names its own coordinate system.
+    const bool gisInput = haveFile && isGisPath(f.input);
+    if ((!haveFrom && !gisInput) || !haveTo) {
+        return haveFrom || gisInput ? optionFault("--to", "option --to is required")
                         : optionFault("--from", "option --from is required");
     }
     if (haveHeightIn != haveHeightOut) {
@@ -322,6 +466,9 @@ Outcome<Options> parseOptions(const std::vector<std::string>& args) {
                             : optionFault("--height-out", "option --height-out needs --height-in");
     }
     o.heights = haveHeightIn;
+    if (const std::optional<Fault> contradiction = applyCodes(o, codedEnds, given)) {
+        return *contradiction;
+    }
     if (o.projPipeline && (o.autoZone || haveFile)) {
         return optionFault("--proj-pipeline",
                            o.autoZone ? "option --proj-pipeline does not work with --auto-zone: a "
@@ -342,12 +489,46 @@ Outcome<Options> parseOptions(const std::vector<std::string>& args) {
         return optionFault("--auto-zone",
                            "option --auto-zone works on standard input only, not with --file");
     }
-    if (o.heights && !f.heightField) {
+    if (!f.format.empty() && !gisInput) {
+        return optionFault("--format", "option --format needs a GIS file as --file (.gpkg, .shp, "
+                                       ".geojson, .json, .fgb or .gpx)");
+    }
+    f.fromGiven = haveFrom;
+    // A GIS file's heights are the Z of its geometries.
+    if (o.heights && !f.heightField && !gisInput) {
         return optionFault("--height-field",
                            "options --height-in and --height-out need --height-field with --file");
     }
     o.file = f;
     return o;
+}
+
+std::string crsListText() {
+    std::string text;
+    for (const CrsCode& crs : crsCodes()) {
+        text += crsCodeText(crs.code) + '\t' + crs.name + '\t' + datumName(crs.datum) + '\t' +
+                typeName(crs.type) + '\t' + (crs.zone == 0 ? "-" : std::to_string(crs.zone)) + '\n';
+    }
+    return text;
+}
+
+std::string crsCodesOfEnds(const Options& options) {
+    const Hemisphere hemisphere = options.southern ? Hemisphere::Southern : Hemisphere::Northern;
+    auto codeOf = [&](DatumId datum, CoordType type) -> std::optional<CrsCode> {
+        if (options.autoZone && type == CoordType::EastingNorthing) {
+            return std::nullopt;
+        }
+        return crsOf(datum, type, options.zone, hemisphere);
+    };
+    const std::optional<CrsCode> from = codeOf(options.from, options.in);
+    const std::optional<CrsCode> to = codeOf(options.to, options.out);
+    if (!from && !to) {
+        return "";
+    }
+    auto endText = [](DatumId datum, const std::optional<CrsCode>& crs) {
+        return crs ? crsText(*crs) : std::string(datumName(datum)) + " (no EPSG code)";
+    };
+    return endText(options.from, from) + " -> " + endText(options.to, to);
 }
 
 std::unique_ptr<Session> openSession(const Options& options, const GridFolders& folders,
@@ -357,6 +538,7 @@ std::unique_ptr<Session> openSession(const Options& options, const GridFolders& 
     setup.gridShifts = options.gridShift;
     setup.onDemandGeoidLookups = kOnDemandGeoidLookups;
     setup.telling = Telling::OncePerRun;
+    setup.gridFileSearch = GridFileSearch::OncePerRun;
     auto session = std::make_unique<Session>(std::move(setup), std::move(messages));
     // A grid shift that cannot be made falls back to the formulas: say so before converting.
     session->checkGridFiles(options.from, options.to);
@@ -373,17 +555,20 @@ LineConverter::LineConverter(const Options& options, const GridFolders& folders,
 
 LineConverter::LineConverter(const Options& options, std::unique_ptr<Session> session,
                              double todayEpoch)
-    : ownSession_(std::move(session)),
-      options_(options),
-      settings_(conversionSettingsOf(options_, todayEpoch)),
-      session_(*ownSession_),
-      pipeline_(session_.shifter(), &session_.geoid(), GeoidUse::KeptForRun) {}
+    : LineConverter(options, *session, todayEpoch) {
+    ownSession_ = std::move(session);
+}
 
+// A line's output is its position, or its easting and northing: never the window's rounded
+// forms.
 LineConverter::LineConverter(const Options& options, Session& session, double todayEpoch)
     : options_(options),
       settings_(conversionSettingsOf(options_, todayEpoch)),
+      lineSettings_(settings_),
+      inputProjection_(projectionOf(settings_, settings_.inputDatum)),
       session_(session),
-      pipeline_(session_.shifter(), &session_.geoid(), GeoidUse::KeptForRun) {}
+      pipeline_(session_.shifter(), &session_.geoid(), GeoidUse::KeptForRun,
+                ConversionRequest{options_.out == CoordType::EastingNorthing, false}) {}
 
 ConversionSettings conversionSettingsOf(const Options& options, double todayEpoch) {
     ConversionSettings c;
@@ -409,19 +594,70 @@ ProjPipeline projPipelineOf(const Options& options, const GridFolders& folders, 
                            folders);
 }
 
-bool LineConverter::parse(const std::string& line, Input& input, std::string& error) const {
+namespace {
+
+// The first few runs of a text between separators, as views into it, and how many runs there
+// are in all.
+template <std::size_t N>
+struct Runs {
+    std::string_view run[N];
+    std::size_t count = 0;
+};
+
+template <std::size_t N, typename IsSeparator>
+Runs<N> runsOf(std::string_view text, IsSeparator isSeparator) {
+    Runs<N> runs;
+    forEachRun(
+        text,
+        [isSeparator](std::string_view t, std::size_t i) -> std::size_t {
+            return isSeparator(t[i]) ? 1 : 0;
+        },
+        [&](std::size_t begin, std::size_t end) {
+            if (runs.count < N) {
+                runs.run[runs.count] = text.substr(begin, end - begin);
+            }
+            ++runs.count;
+            return true;
+        });
+    return runs;
+}
+
+// The separators of the values of a line, and of the parts of an angle (as function objects,
+// so that the splitting inlines them).
+struct BlankOrComma {
+    bool operator()(char c) const { return c == ' ' || c == '\t' || c == ','; }
+};
+struct Blank {
+    bool operator()(char c) const { return c == ' ' || c == '\t'; }
+};
+
+// Numbers are written as the file engine writes them: C's "%.*f" of the binary value.
+void appendFixed(std::string& out, double value, int decimals) {
+    char buffer[kNumberTextCapacity];
+    out.append(buffer, writeNumberText(buffer, value, decimals, TextRounding::BinaryFixed));
+}
+
+void appendInteger(std::string& out, int value) {
+    char buffer[16];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, r.ptr);
+}
+
+}  // namespace
+
+bool LineConverter::parse(std::string_view line, Input& input, std::string& error) const {
     const std::size_t values = options_.heights ? 3 : 2;
     if (!isGeographic(options_.in) || options_.in == CoordType::DecimalDegrees) {
-        const std::vector<std::string> t = splitRuns(line, " \t,");
-        if (t.size() != values) {
+        const Runs<3> t = runsOf<3>(line, BlankOrComma{});
+        if (t.count != values) {
             error =
-                "expected " + std::to_string(values) + " values, found " + std::to_string(t.size());
+                "expected " + std::to_string(values) + " values, found " + std::to_string(t.count);
             return false;
         }
-        const std::optional<double> first = readNumber(t[0], NumberLeniency::StrictField);
-        const std::optional<double> second = readNumber(t[1], NumberLeniency::StrictField);
+        const std::optional<double> first = readNumber(t.run[0], NumberLeniency::StrictField);
+        const std::optional<double> second = readNumber(t.run[1], NumberLeniency::StrictField);
         const std::optional<double> height =
-            options_.heights ? readNumber(t[2], NumberLeniency::StrictField) : 0.0;
+            options_.heights ? readNumber(t.run[2], NumberLeniency::StrictField) : 0.0;
         if (!first || !second || !height) {
             error = "not a number";
             return false;
@@ -446,20 +682,29 @@ bool LineConverter::parse(const std::string& line, Input& input, std::string& er
         input.longitude = b;
         return true;
     }
-    // Degrees-minutes(-seconds): latitude and longitude separated by a comma, parts by blanks.
+    // Degrees-minutes(-seconds): latitude and longitude separated by a comma, parts by blanks;
+    // with a height, the height after a second comma or as one more part of the longitude.
     const bool dms = options_.in == CoordType::DegMinSec;
     const std::size_t parts = dms ? 3 : 2;
-    std::vector<std::string> groups = splitAt(line, ',');
-    std::vector<std::vector<std::string>> fields;
-    for (const std::string& g : groups) {
-        fields.push_back(splitRuns(g, " \t"));
+    constexpr std::size_t kMostGroups = 3;
+    Runs<4> fields[kMostGroups];
+    std::size_t groups = 0;
+    forEachField(line, ',', FieldQuotes::None, [&](std::size_t begin, std::size_t end) {
+        if (groups < kMostGroups) {
+            fields[groups] = runsOf<4>(line.substr(begin, end - begin), Blank{});
+        }
+        ++groups;
+        return true;
+    });
+    if (options_.heights && groups == 2 && fields[1].count == parts + 1) {
+        fields[2] = Runs<4>{};
+        fields[2].run[0] = fields[1].run[parts];
+        fields[2].count = 1;
+        fields[1].count = parts;
+        groups = 3;
     }
-    if (options_.heights && fields.size() == 2 && fields[1].size() == parts + 1) {
-        fields.push_back({fields[1].back()});
-        fields[1].pop_back();
-    }
-    if (fields.size() != (options_.heights ? 3u : 2u) || fields[0].size() != parts ||
-        fields[1].size() != parts || (options_.heights && fields[2].size() != 1)) {
+    if (groups != (options_.heights ? 3u : 2u) || fields[0].count != parts ||
+        fields[1].count != parts || (options_.heights && fields[2].count != 1)) {
         error = dms ? "expected \"D M S, D M S\"" : "expected \"D M, D M\"";
         if (options_.heights)
             error += " and a height";
@@ -467,21 +712,23 @@ bool LineConverter::parse(const std::string& line, Input& input, std::string& er
     }
     double angles[2];
     for (int k = 0; k < 2; ++k) {
-        const std::vector<std::string>& f = fields[k];
-        const std::string what = k == 0 ? "latitude" : "longitude";
-        const AngleReading angle = readAngle({f[0], f[1], dms ? f[2] : std::string()},
-                                             options_.in, NumberLeniency::StrictField);
+        const Runs<4>& f = fields[k];
+        const char* what = k == 0 ? "latitude" : "longitude";
+        const AngleReading angle =
+            readAngle({f.run[0], f.run[1], dms ? f.run[2] : std::string_view()}, options_.in,
+                      NumberLeniency::StrictField);
         if (!angle.degrees) {
+            error = what;
             switch (angle.refused) {
                 case AnglePart::Degrees:
-                    error = what + " degrees must be an integer";
+                    error += " degrees must be an integer";
                     break;
                 case AnglePart::Minutes:
-                    error = what + (dms ? " minutes must be an integer between 0 and 59"
-                                        : " minutes must be a number between 0 and 60");
+                    error += dms ? " minutes must be an integer between 0 and 59"
+                                 : " minutes must be a number between 0 and 60";
                     break;
                 case AnglePart::Seconds:
-                    error = what + " seconds must be a number between 0 and 60";
+                    error += " seconds must be a number between 0 and 60";
                     break;
             }
             return false;
@@ -490,7 +737,7 @@ bool LineConverter::parse(const std::string& line, Input& input, std::string& er
     }
     if (options_.heights) {
         const std::optional<double> height =
-            readNumber(fields[2][0], NumberLeniency::StrictField);
+            readNumber(fields[2].run[0], NumberLeniency::StrictField);
         if (!height) {
             error = "height is not a number";
             return false;
@@ -540,7 +787,7 @@ void LineConverter::format(const ConvertedPoint& point, std::string& out) const 
                     const DegreesParts p = roundedDms(v, k == 0, decimals);
                     out += p.degrees;
                     out += ' ';
-                    out += std::to_string(p.minutes);
+                    appendInteger(out, p.minutes);
                     out += ' ';
                     appendFixed(out, p.seconds, decimals);
                 } else {
@@ -565,13 +812,13 @@ void LineConverter::format(const ConvertedPoint& point, std::string& out) const 
 void LineConverter::failed(std::string& out) const {
     switch (options_.out) {
         case CoordType::DegMinSec:
-            out = "* * *, * * *";
+            out += "* * *, * * *";
             break;
         case CoordType::DegMin:
-            out = "* *, * *";
+            out += "* *, * *";
             break;
         default:
-            out = "* *";
+            out += "* *";
             break;
     }
     if (options_.heights) {
@@ -580,17 +827,21 @@ void LineConverter::failed(std::string& out) const {
     }
 }
 
-bool LineConverter::convertLine(const std::string& line, std::string& out, std::string& error) {
+bool LineConverter::convertLine(std::string_view line, std::string& out, std::string& error) {
     out.clear();
+    return appendLine(line, out, error);
+}
+
+bool LineConverter::appendLine(std::string_view line, std::string& out, std::string& error) {
     error.clear();
     // A CRLF line loses its carriage return, whether it is data, a comment or blank.
-    std::string text = line;
+    std::string_view text = line;
     if (!text.empty() && text.back() == '\r') {
-        text.pop_back();
+        text.remove_suffix(1);
     }
     const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos || text[first] == '#') {
-        out = text;
+    if (first == std::string_view::npos || text[first] == '#') {
+        out += text;
         return true;
     }
     Input input;
@@ -601,27 +852,31 @@ bool LineConverter::convertLine(const std::string& line, std::string& out, std::
 
     // The input position, on the input datum; with --auto-zone the zone follows it, and the
     // same easting and northing are then read in the zone of the position they gave.
-    ConversionSettings settings = settings_;
     const TypedPoint typed = options_.in == CoordType::EastingNorthing
                                  ? TypedPoint::eastingNorthing(input.easting, input.northing)
                                  : TypedPoint::latitudeLongitude(input.latitude, input.longitude);
-    const ZoneRule rule = options_.autoZone ? ZoneRule::FollowLongitude : ZoneRule::Fixed;
-    const InputPosition taken = inputPosition(settings, typed, rule);
+    const InputPosition taken = options_.autoZone
+                                    ? inputPosition(settings_, typed, ZoneRule::FollowLongitude)
+                                    : inputPosition(inputProjection_, settings_.zone, typed);
     if (!taken.ok()) {
         error = "the easting and northing give no position in the zone";
         failed(out);
         return false;
     }
-    settings.zone = taken.zone;
-    const ConvertedPoint point = pipeline_.convert(settings, taken.position, input.height);
-    if (firstRoute_.empty()) {
+    lineSettings_.zone = taken.zone;
+    const ConvertedPoint point = pipeline_.convert(lineSettings_, taken.position, input.height);
+    if (!routeTaken_) {
         firstRoute_ = describeRoute(point.route);
+        routeTaken_ = true;
     }
+    const std::size_t lineStart = out.size();
     format(point, out);
     if (point.heightFailed) {
         // The height the geoid could not give is "*"; a missing or damaged geoid file has been
         // told once through the sink, a point outside the grid is told for its line.
-        out.erase(out.find_last_of(' ') + 1);
+        const std::size_t lastBlank = out.find_last_of(' ');
+        out.erase(lastBlank == std::string::npos || lastBlank < lineStart ? lineStart
+                                                                          : lastBlank + 1);
         out += '*';
         if (session_.geoid().lastFailure() &&
             session_.geoid().lastFailure()->kind == FaultKind::NoValue) {

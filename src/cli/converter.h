@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct FileOptions {
     std::optional<bool> namesFromHeader;
     std::optional<bool> progress;  // none: on when standard error is a terminal
     int heightDecimals = 3;
+    // GIS files (see gisfiles/gis_conversion.h): the OGR driver of the output, when not the one
+    // of its extension; and whether --from was given, for the layers whose file names no
+    // coordinate system (a GIS input's own system needs no --from).
+    std::string format;
+    bool fromGiven = false;
 };
 
 // The epochs --epoch takes, as decimal years.
@@ -60,11 +66,13 @@ struct Options {
     HeightType heightOut = HeightType::EllipsoidalHeight;
     bool ausGeoid98 = false;
     std::optional<int> decimals;
+    int threads = 0;            // --threads: 0 for the cores the process may run on
     bool verbose = false;       // tell the route of the first converted line
     bool projPipeline = false;  // print the conversion as a PROJ pipeline instead
     std::optional<FileOptions> file;
     bool help = false;
     bool version = false;
+    bool listCrs = false;  // --list-crs: print the coordinate systems taken by EPSG code
 };
 
 // Parses the arguments (without the program name): the options, or a BadOption fault whose
@@ -72,6 +80,16 @@ struct Options {
 Outcome<Options> parseOptions(const std::vector<std::string>& args);
 
 std::string usage();
+
+// The coordinate systems --from and --to take by EPSG code, one line each: the code, the name,
+// the datum, the type (en or dd) and the zone ("-" for a system without zones), separated by tabs.
+std::string crsListText();
+
+// The EPSG codes of the options' two ends, where the dataset has them: "EPSG:28356 (GDA94 / MGA
+// zone 56) -> EPSG:7844 (GDA2020)", an end without one given as "ISG (no EPSG code)"; empty when
+// neither end has a code. An easting and northing with --auto-zone has none, its zone following
+// each point.
+std::string crsCodesOfEnds(const Options& options);
 
 // The pipeline's settings of the options; todayEpoch when they give no epoch.
 ConversionSettings conversionSettingsOf(const Options& options, double todayEpoch);
@@ -111,7 +129,10 @@ class LineConverter {
     // holds "*" for each value and error says what was wrong) or its height cannot be converted
     // (out holds "*" for the height; error is empty when the geoid file was missing or damaged,
     // which the sink has told once already).
-    bool convertLine(const std::string& line, std::string& out, std::string& error);
+    bool convertLine(std::string_view line, std::string& out, std::string& error);
+    // The same, the line's output appended to out (without a line end): a writer of many lines
+    // collects them in one buffer.
+    bool appendLine(std::string_view line, std::string& out, std::string& error);
 
     // The route of the first line converted ("AGD66 -> GDA94: NTv2 grid AGD66_Australia.gsb"),
     // empty before any.
@@ -127,16 +148,19 @@ class LineConverter {
         double northing = 0.0;
         double height = 0.0;
     };
-    bool parse(const std::string& line, Input& input, std::string& error) const;
+    bool parse(std::string_view line, Input& input, std::string& error) const;
     void format(const ConvertedPoint& point, std::string& out) const;
     void failed(std::string& out) const;
 
     std::unique_ptr<Session> ownSession_;  // when made with folders
     Options options_;
     ConversionSettings settings_;
+    ConversionSettings lineSettings_;  // the settings in the zone of the line converting
+    GridProjection inputProjection_;   // the input datum's, in the zone of the options
     Session& session_;
     ConversionPipeline pipeline_;
     std::string firstRoute_;
+    bool routeTaken_ = false;
 };
 
 }  // namespace korimba::cli

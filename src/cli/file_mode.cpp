@@ -17,6 +17,7 @@
 #include "conversion/point_text.h"
 #include "fileconv/input_guess.h"
 #include "fileconv/kml_document.h"
+#include "grids/proj_grid_shift.h"
 
 namespace korimba::cli {
 
@@ -86,14 +87,22 @@ std::string invalidValueText(double value) {
                              : numberText(value, 6, TextRounding::BinaryFixed);
 }
 
-// One line of standard error for an invalid line.
-std::string invalidLineText(const InvalidCoordinates& found) {
+}  // namespace
+
+std::string invalidCoordinatesText(const InvalidCoordinates& found) {
     const bool input = isInputCheck(found.kind);
     const bool grid = isGridCheck(found.kind);
     return std::string(input ? "invalid input" : "invalid output") +
            (grid ? " easting/northing: easting " : " lat/lon: latitude ") +
            invalidValueText(found.first) + (grid ? ", northing " : ", longitude ") +
-           invalidValueText(found.second) +
+           invalidValueText(found.second);
+}
+
+namespace {
+
+// One line of standard error for an invalid line.
+std::string invalidLineText(const InvalidCoordinates& found) {
+    return invalidCoordinatesText(found) +
            // A line without two numbers has nothing converted: the engine writes it as read.
            (std::isfinite(found.first) && std::isfinite(found.second) ? "; written as converted"
                                                                        : "; written as read");
@@ -382,9 +391,15 @@ int runFileJob(const FileJob& job, const Options& options, Session& session, std
     }
     const PendingOutputRemoval removal;
     CommandLineHost host(err, progress, *options.file);
+    FileConversionServices services(session.shifter(), &session.geoid());
+    services.threads = options.threads;
+    // Each further thread shifts through a PROJ context of its own, on the session's grid files
+    // (the session has told what is wrong with them), looked for once as the session's are.
+    services.newShifter = [&session]() -> std::unique_ptr<GridShifter> {
+        return std::make_unique<ProjGridShifter>(session.folders(), GridFileSearch::OncePerRun);
+    };
     const FileConversionOutcome outcome =
-        convertFile(*job.input, job.setup, job.conversion, options.file->output, host,
-                    {session.shifter(), &session.geoid()});
+        convertFile(*job.input, job.setup, job.conversion, options.file->output, host, services);
     switch (outcome.status) {
         case FileConversionStatus::Completed:
             return outcome.invalidLines > 0 || outcome.heightsKept > 0 ? kExitInvalidLines

@@ -46,6 +46,10 @@ Outcome<FileJob> fileJob(const Options& options, double todayEpoch);
 // there, cannot be read or holds a line too long to take, kExitBadOptions otherwise.
 int fileJobExitStatus(const Fault& fault);
 
+// What was wrong with coordinates that failed a check, as standard error tells it: "invalid
+// input easting/northing: easting 1.000000, northing not a number".
+std::string invalidCoordinatesText(const InvalidCoordinates& found);
+
 // Runs the conversion, telling on err the guesses (with --verbose), what went wrong and, with
 // progress, drawing a one-line bar there. Returns the exit status.
 // The grid shifts and the geoid are the session's, which tells what goes wrong with their files.

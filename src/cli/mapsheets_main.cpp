@@ -1,7 +1,9 @@
 // korimba-mapsheets: the topographic map sheet catalogue from the command line: list it, find the
 // sheets under a position or by name, and turn a six-digit grid reference on a sheet into an
 // easting and northing.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -22,10 +24,12 @@ namespace {
 
 using namespace korimba;
 
-// Exit statuses: 1 says no (nothing found, a reference refused), 2 that the question was wrong.
+// Exit statuses: 1 says no (nothing found, a reference refused), 2 that the question was wrong,
+// 3 that the answer could not be written.
 constexpr int kFound = 0;
 constexpr int kNotFound = 1;
 constexpr int kUsageError = 2;
+constexpr int kWriteFailed = 3;
 
 constexpr const char* kUsage =
     "usage: korimba-mapsheets [--index FILE] COMMAND ...\n"
@@ -40,7 +44,41 @@ constexpr const char* kUsage =
     "Series are 1:25,000, 1:50,000 and 1:100,000; datums AGD66, AGD84, GDA94, GDA2020, WGS84.\n"
     "Sheet edges are degrees on AGD66. The catalogue is the built-in one, or an official index:\n"
     "--index FILE, else mapsheets.csv in ~/.config/Fernhollow/ or beside the program.\n"
-    "Exit status: 0 answered, 1 nothing found or the reference refused, 2 a usage error.\n";
+    "Exit status: 0 answered, 1 nothing found or the reference refused, 2 a usage error,\n"
+    "3 the answer could not be written.\n";
+
+// Standard output with every write checked. The first failure (a full disk, a closed pipe, a
+// device that takes nothing) is kept with its errno and ends the answer: a script that reads a
+// cut catalogue must not take it for the whole one.
+class Output {
+  public:
+    // Writes the text and a line end; false once any write has failed.
+    bool line(const std::string& text) { return write(text.data(), text.size()) && write("\n", 1); }
+    bool text(const char* text) { return write(text, std::strlen(text)); }
+
+    // Flushes what the buffer holds; false when that or any earlier write failed.
+    bool finish() {
+        errno = 0;
+        if (error_ == 0 && std::fflush(stdout) != 0) {
+            error_ = errno != 0 ? errno : EIO;
+        }
+        return error_ == 0;
+    }
+    int error() const { return error_; }
+
+  private:
+    bool write(const char* data, std::size_t size) {
+        if (error_ != 0) {
+            return false;
+        }
+        errno = 0;
+        if (std::fwrite(data, 1, size, stdout) != size) {
+            error_ = errno != 0 ? errno : EIO;
+        }
+        return error_ == 0;
+    }
+    int error_ = 0;
+};
 
 struct Arguments {
     std::string command;
@@ -107,22 +145,28 @@ int seriesOption(const Arguments& a) {
 
 // One sheet a line, its columns in the order of list's: series, name, area, north, south, east,
 // west, tab-separated.
-int printSheets(const std::vector<MapSheetRecord>& rows) {
+int printSheets(Output& out, const std::vector<MapSheetRecord>& rows) {
     for (const MapSheetRecord& row : rows) {
-        std::printf("%s\n", sheetLine(row).c_str());
+        if (!out.line(sheetLine(row))) {
+            return kWriteFailed;
+        }
     }
     return rows.empty() ? kNotFound : kFound;
 }
 
-int list(const MapSheetCatalogue& c, int wanted) {
-    std::printf("%s\n", kOfficialIndexHeader);
+int list(Output& out, const MapSheetCatalogue& c, int wanted) {
+    if (!out.line(kOfficialIndexHeader)) {
+        return kWriteFailed;
+    }
     for (const MapSheetRecord& row : catalogueRows(c, wanted)) {
-        std::printf("%s\n", officialIndexLine(row).c_str());
+        if (!out.line(officialIndexLine(row))) {
+            return kWriteFailed;
+        }
     }
     return kFound;
 }
 
-int at(const MapSheetCatalogue& c, const Arguments& a) {
+int at(Output& out, const MapSheetCatalogue& c, const Arguments& a) {
     double latitude = 0.0;
     double longitude = 0.0;
     if (a.positional.size() != 2) {
@@ -131,17 +175,17 @@ int at(const MapSheetCatalogue& c, const Arguments& a) {
     if (!parseDecimal(a.positional[0], latitude) || !parseDecimal(a.positional[1], longitude)) {
         return usageError("the latitude and longitude must be decimal degrees");
     }
-    return printSheets(sheetsHolding(c, latitude, longitude));
+    return printSheets(out, sheetsHolding(c, latitude, longitude));
 }
 
-int find(const MapSheetCatalogue& c, const Arguments& a, int wanted) {
+int find(Output& out, const MapSheetCatalogue& c, const Arguments& a, int wanted) {
     if (a.positional.size() != 1) {
         return usageError("find needs one text to look for");
     }
-    return printSheets(sheetsNameHolding(c, a.positional[0], wanted));
+    return printSheets(out, sheetsNameHolding(c, a.positional[0], wanted));
 }
 
-int gridref(MapSheetCatalogue& c, const Arguments& a, int wanted) {
+int gridref(Output& out, MapSheetCatalogue& c, const Arguments& a, int wanted) {
     if (wanted < 0 || !a.sheet || !a.datum || a.positional.size() != 1) {
         return usageError("gridref needs --series, --sheet, --datum and the six digits");
     }
@@ -165,9 +209,10 @@ int gridref(MapSheetCatalogue& c, const Arguments& a, int wanted) {
     const Outcome<GridRefPosition> r =
         readGridRefOnSheet(std::move(c), wanted, matches[0], *datum, a.positional[0]);
     if (r) {
-        std::printf("%s %s %d\n", formatG15(r->easting).c_str(), formatG15(r->northing).c_str(),
-                    r->zone);
-        return kFound;
+        return out.line(formatG15(r->easting) + " " + formatG15(r->northing) + " " +
+                        std::to_string(r->zone))
+                   ? kFound
+                   : kWriteFailed;
     }
     std::fprintf(stderr, "korimba-mapsheets: %s\n", r.fault().message.c_str());
     return kNotFound;
@@ -177,19 +222,17 @@ int gridref(MapSheetCatalogue& c, const Arguments& a, int wanted) {
 
 namespace {
 
-int answer(int argc, char** argv) {
+int answer(Output& out, int argc, char** argv) {
     const Outcome<Arguments> parsed = parseArguments(argc, argv);
     if (!parsed) {
         return usageError(parsed.fault().message);
     }
     const Arguments& a = *parsed;
     if (a.help) {
-        std::fputs(kUsage, stdout);
-        return kFound;
+        return out.text(kUsage) ? kFound : kWriteFailed;
     }
     if (a.version) {
-        std::fputs("korimba-mapsheets " KORIMBA_VERSION "\n", stdout);
-        return kFound;
+        return out.text("korimba-mapsheets " KORIMBA_VERSION "\n") ? kFound : kWriteFailed;
     }
     if (a.command != "list" && a.command != "at" && a.command != "find" && a.command != "gridref") {
         return usageError(a.command.empty() ? "no command given" : "unknown command " + a.command);
@@ -220,22 +263,35 @@ int answer(int argc, char** argv) {
     }
 
     if (a.command == "list") {
-        return list(catalogue, wanted);
+        return list(out, catalogue, wanted);
     }
     if (a.command == "at") {
-        return at(catalogue, a);
+        return at(out, catalogue, a);
     }
     if (a.command == "find") {
-        return find(catalogue, a, wanted);
+        return find(out, catalogue, a, wanted);
     }
-    return gridref(catalogue, a, wanted);
+    return gridref(out, catalogue, a, wanted);
+}
+
+// The answer's status, or kWriteFailed with a message when any of it could not be written: the
+// buffer is flushed here, so that an answer shorter than the buffer is checked too.
+int answerChecked(int argc, char** argv) {
+    Output out;
+    const int status = answer(out, argc, argv);
+    if (!out.finish()) {
+        std::fprintf(stderr, "korimba-mapsheets: cannot write to standard output: %s\n",
+                     std::strerror(out.error()));
+        return kWriteFailed;
+    }
+    return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
-        return answer(argc, argv);
+        return answerChecked(argc, argv);
     } catch (const std::bad_alloc&) {
         std::fputs("korimba-mapsheets: out of memory\n", stderr);
         return kUsageError;

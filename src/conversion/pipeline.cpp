@@ -1,11 +1,23 @@
 #include "conversion/pipeline.h"
 
+#include <limits>
+
 #include "grids/proj_grid_shift.h"
 #include "text/number_text.h"
 
 namespace korimba {
 
 namespace {
+
+// Whether two settings plan the same routes: the same datums and route options.
+bool samePlans(const ConversionSettings& a, const ConversionSettings& b) {
+    const HelmertParams& p = a.angParams;
+    const HelmertParams& q = b.angParams;
+    return a.inputDatum == b.inputDatum && a.outputDatum == b.outputDatum && a.epoch == b.epoch &&
+           a.itrf == b.itrf && a.allowGridShift == b.allowGridShift && p.dx == q.dx &&
+           p.dy == q.dy && p.dz == q.dz && p.rx == q.rx && p.ry == q.ry && p.rz == q.rz &&
+           p.m == q.m;
+}
 
 bool timeDependentPair(DatumId a, DatumId b) {
     return (a == DatumId::WGS84 && isGda(b)) || (b == DatumId::WGS84 && isGda(a));
@@ -68,14 +80,34 @@ std::string describeRoute(const Route& route) {
     return text;
 }
 
-ConversionPipeline::ConversionPipeline(GridShifter* shifter, GeoidGrids* geoid, GeoidUse geoidUse)
-    : shifter_(shifter), geoid_(geoid), geoidUse_(geoidUse) {}
+ConversionPipeline::ConversionPipeline(GridShifter* shifter, GeoidGrids* geoid, GeoidUse geoidUse,
+                                       ConversionRequest request)
+    : shifter_(shifter), geoid_(geoid), geoidUse_(geoidUse), request_(request) {}
+
+const RoutePlan& ConversionPipeline::planFor(const ConversionSettings& s,
+                                             const TransformOptions& options,
+                                             const RouteRegion& region) {
+    if (!samePlans(s, plannedFor_)) {
+        plannedFor_ = s;
+        for (auto& row : planned_) {
+            row[0] = row[1] = false;
+        }
+    }
+    const int nz = region.newZealand ? 1 : 0;
+    const int outside = region.outside ? 1 : 0;
+    if (!planned_[nz][outside]) {
+        plans_[nz][outside] = transformPlan(s.inputDatum, s.outputDatum, options, region);
+        planned_[nz][outside] = true;
+    }
+    return plans_[nz][outside];
+}
 
 ConvertedPoint ConversionPipeline::convert(const ConversionSettings& s, const GeoPoint& position,
                                            double inputHeight,
                                            const std::optional<GeoPoint>& heightPosition) {
     TransformOptions options{routeOptionsOf(s), shifter_};
-    const DatumTransformResult t = transformDatum(position, s.inputDatum, s.outputDatum, options);
+    const DatumTransformResult t =
+        followPlan(position, planFor(s, options, routeRegionOf(position)), options);
 
     ConvertedPoint out;
     out.position = t.point;
@@ -83,7 +115,12 @@ ConvertedPoint ConversionPipeline::convert(const ConversionSettings& s, const Ge
     out.regular = t.regular;
     out.route = t.route;
     out.eastNorthDecimals = outputEastNorthDecimals(s, t.gridUsed);
-    out.grid = geoToGrid(projectionOf(s, s.outputDatum), t.point.latitude, t.point.longitude);
+    if (request_.outputGrid || request_.rounded) {
+        out.grid = geoToGrid(projectionOf(s, s.outputDatum), t.point.latitude, t.point.longitude);
+    } else {
+        constexpr double kNotAsked = std::numeric_limits<double>::quiet_NaN();
+        out.grid = {kNotAsked, kNotAsked};
+    }
 
     if (s.heights.enabled && geoid_ != nullptr) {
         const HeightSettings heights{true, s.heights.useAusGeoid98};
@@ -109,6 +146,9 @@ ConvertedPoint ConversionPipeline::convert(const ConversionSettings& s, const Ge
         firstLookup_ = false;
     }
     out.height = inputHeight + out.heightCorrection;
+    if (!request_.rounded) {
+        return out;
+    }
 
     // Every representation as shown, from the one output position.
     RoundedOutput& r = out.rounded;

@@ -45,6 +45,18 @@ struct ConversionSettings {
     int latLonDecimals = 7;
 };
 
+// What a caller reads of a conversion besides the output position, the height, the output
+// decimals and the route, each computed only when asked for: the window shows every
+// representation, korimba-convert and the file conversion write the output position or its
+// easting and northing, never the rounded forms.
+struct ConversionRequest {
+    bool outputGrid = false;  // ConvertedPoint::grid: the output datum's grid in the zone
+    bool rounded = false;     // ConvertedPoint::rounded, with the output grid it rounds
+};
+
+// Everything the window shows.
+constexpr ConversionRequest kWindowRequest{true, true};
+
 // How the pipeline holds the geoid grid: read on demand for each lookup (one conversion in the
 // window), or kept for a whole run of conversions (a file, korimba-convert's input).
 enum class GeoidUse { EachLookup, KeptForRun };
@@ -67,8 +79,9 @@ struct RoundedOutput {
 };
 
 struct ConvertedPoint {
-    GeoPoint position;    // on the output datum, degrees, unrounded
-    GridPoint grid;       // in the output datum's grid, unrounded
+    GeoPoint position;  // on the output datum, degrees, unrounded
+    // In the output datum's grid, unrounded; not a number unless the request asked for it.
+    GridPoint grid;
     double height = 0.0;  // input height plus the correction, metres, unrounded
     double heightCorrection = 0.0;
     // The geoid could not answer for a height that needed it (a missing or damaged file, or a
@@ -81,7 +94,7 @@ struct ConvertedPoint {
     int eastNorthDecimals = 0;  // the output decimals after the rule
     bool regular = true;        // false outside the region of the Australian datums
     Route route;
-    RoundedOutput rounded;
+    RoundedOutput rounded;  // as the window shows it; all zero unless the request asked for it
 };
 
 // The projection of a datum in the settings' zone, hemisphere, ANG zone and ISG sub-zone.
@@ -101,8 +114,10 @@ std::string describeRoute(const Route& route);
 
 class ConversionPipeline {
   public:
-    // shifter (grid shifts) and geoid (heights) may be null when not needed.
-    ConversionPipeline(GridShifter* shifter, GeoidGrids* geoid, GeoidUse geoidUse);
+    // shifter (grid shifts) and geoid (heights) may be null when not needed; request says what
+    // every conversion computes besides the position and the height.
+    ConversionPipeline(GridShifter* shifter, GeoidGrids* geoid, GeoidUse geoidUse,
+                       ConversionRequest request);
 
     // Converts a position (degrees, on the input datum) and its height (metres). heightPosition,
     // when given, is where the geoid is looked up on the input datum instead of the position
@@ -112,10 +127,20 @@ class ConversionPipeline {
                            const std::optional<GeoPoint>& heightPosition = std::nullopt);
 
   private:
+    // The route of a point of the region, planned once for each region while the settings'
+    // datums and route options stay the same (a run converts many points with one plan).
+    const RoutePlan& planFor(const ConversionSettings& settings, const TransformOptions& options,
+                             const RouteRegion& region);
+
     GridShifter* shifter_;
     GeoidGrids* geoid_;
     GeoidUse geoidUse_;
+    ConversionRequest request_;
     bool firstLookup_ = true;
+    // The plans by region (New Zealand, outside), and the settings they were made for.
+    RoutePlan plans_[2][2];
+    bool planned_[2][2] = {};
+    ConversionSettings plannedFor_;
 };
 
 }  // namespace korimba

@@ -68,6 +68,15 @@ InputPosition inputPosition(const ConversionSettings& settings, const TypedPoint
     return out;
 }
 
+InputPosition inputPosition(const GridProjection& inputProjection, int zone,
+                            const TypedPoint& typed) {
+    InputPosition out;
+    out.zone = zone;
+    out.position = positionOf(inputProjection, typed);
+    out.fault = faultOf(typed, out.position, out.latitudeBeyond);
+    return out;
+}
+
 bool withinCoordinateLimits(bool geographic, double x, double y) {
     if (geographic) {
         return within(y, 90.0) && within(x, 180.0);

@@ -59,6 +59,10 @@ GeoPoint positionOf(const GridProjection& inputProjection, const TypedPoint& typ
 // taken as typed (their range is the front end's check).
 InputPosition inputPosition(const ConversionSettings& settings, const TypedPoint& typed,
                             ZoneRule rule);
+// The same by the fixed zone rule, through the projection of the settings' input datum in
+// their zone, made once for a run of conversions (projectionOf(settings, inputDatum)).
+InputPosition inputPosition(const GridProjection& inputProjection, int zone,
+                            const TypedPoint& typed);
 
 // The range check of the coordinates of a converted file's line, input and output alike: a
 // latitude y within 90 and a longitude x within 180 degrees, or an easting x and northing y

@@ -134,7 +134,7 @@ std::optional<CoordinateText> coordinateText(std::string_view text) {
         c.hemisphereSign = hemisphereSign(c.body.back());
         c.body = trimBlanks(c.body.substr(0, c.body.size() - 1));
     }
-    if (c.body.find_first_of("0123456789") == std::string_view::npos) {
+    if (std::none_of(c.body.begin(), c.body.end(), [](char d) { return d >= '0' && d <= '9'; })) {
         return std::nullopt;
     }
     if (c.hemisphereSign != 0 && (c.body.front() == '-' || c.body.front() == '+')) {
@@ -171,6 +171,20 @@ AngleReading refusedPart(AnglePart part) {
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
+// "00" to "99", so that digits are written two at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the two digits of pair (0 to 99) before p; returns where they begin.
+char* writeDigitPair(char* p, std::uint64_t pair) {
+    p -= 2;
+    p[0] = kDigitPairs[2 * pair];
+    p[1] = kDigitPairs[2 * pair + 1];
+    return p;
+}
+
 // C's "%.*f" of the binary value. Most values are written from their scaled integer:
 // value * 10^decimals carries at most half a unit in the last place of error, so when it lies
 // clearly away from a rounding midpoint its nearest integer is the correctly rounded digits
@@ -185,21 +199,31 @@ std::size_t writeBinaryFixed(char* buffer, double value, int decimals) {
             const double margin = scaled * 4.5e-16 + 1e-300;
             if (std::fabs(fraction - 0.5) > margin) {
                 auto digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-                // The digits right to left, the point among them, then the sign.
+                // The digits right to left, two at a time, the point among them, then the sign.
                 char digitsText[40];
                 char* end = digitsText + sizeof digitsText;
                 char* p = end;
-                for (int k = 0; k < decimals; ++k) {
+                int k = decimals;
+                for (; k >= 2; k -= 2) {
+                    p = writeDigitPair(p, digits % 100);
+                    digits /= 100;
+                }
+                if (k == 1) {
                     *--p = static_cast<char>('0' + digits % 10);
                     digits /= 10;
                 }
                 if (decimals > 0) {
                     *--p = '.';
                 }
-                do {
-                    *--p = static_cast<char>('0' + digits % 10);
-                    digits /= 10;
-                } while (digits != 0);
+                while (digits >= 100) {
+                    p = writeDigitPair(p, digits % 100);
+                    digits /= 100;
+                }
+                if (digits >= 10) {
+                    p = writeDigitPair(p, digits);
+                } else {
+                    *--p = static_cast<char>('0' + digits);
+                }
                 if (std::signbit(value)) {
                     *--p = '-';
                 }
@@ -214,6 +238,32 @@ std::size_t writeBinaryFixed(char* buffer, double value, int decimals) {
     return r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - buffer) : 0;
 }
 
+bool isCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The whole text as a finite decimal number, white space around it and one leading "+"
+// allowed (parseDecimal's rule), read in place: korimba-convert reads two or three of these a
+// line.
+std::optional<double> strictDecimal(std::string_view text) {
+    while (!text.empty() && isCSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isCSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, value);
+    if (text.empty() || r.ec != std::errc() || r.ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::size_t copyText(char* buffer, const std::string& text) {
     const std::size_t n = std::min(text.size(), kNumberTextCapacity);
     std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), buffer);
@@ -224,13 +274,8 @@ std::size_t copyText(char* buffer, const std::string& text) {
 
 std::optional<double> readNumber(std::string_view text, NumberLeniency leniency) {
     switch (leniency) {
-        case NumberLeniency::StrictField: {
-            double value = 0.0;
-            if (!parseDecimal(std::string(text), value)) {
-                return std::nullopt;
-            }
-            return value;
-        }
+        case NumberLeniency::StrictField:
+            return strictDecimal(text);
         case NumberLeniency::PasteToken:
             return finiteOrNone(leadingDecimal(text));
         case NumberLeniency::FileField:
@@ -318,6 +363,18 @@ AngleReading readAngle(const AngleTexts& parts, CoordType form, NumberLeniency l
 }
 
 std::optional<double> readFileCoordinate(std::string_view text, CoordType inputType) {
+    // The usual field of an easting, a northing or decimal degrees is its number alone: no
+    // blank, quote, letter or exponent around it. The general reading below comes to its
+    // leading number then, read here in one pass.
+    const bool decimal = inputType != CoordType::DegMinSec && inputType != CoordType::DegMin;
+    if (decimal && !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+            return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+';
+        })) {
+        if (!hasNumberStart(text) || text.size() > kMaxNumberFieldLength) {
+            return std::nullopt;
+        }
+        return finiteOrNone(leadingDecimal(text));
+    }
     const std::optional<CoordinateText> coordinate = coordinateText(text);
     if (!coordinate) {
         return std::nullopt;

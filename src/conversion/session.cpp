@@ -60,7 +60,7 @@ Session::Session(SessionSetup setup, MessageSink messages)
       geoid_(setup_.folders, [this](const std::string& message) { tell(message); }) {
     geoid_.setOnDemandLookupLimit(setup_.onDemandGeoidLookups);
     if (setup_.gridShifts) {
-        shifter_ = std::make_unique<ProjGridShifter>(setup_.folders);
+        shifter_ = std::make_unique<ProjGridShifter>(setup_.folders, setup_.gridFileSearch);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "geodesy/datums.h"
 #include "grids/geoid.h"
 #include "grids/grid_folders.h"
+#include "grids/proj_grid_shift.h"
 
 // The files of a run of conversions, opened once: the NTv2 grid shifts (through PROJ) and the
 // AUSGeoid grids, looked for in the run's folders, with the warnings about them told through one
@@ -37,6 +38,10 @@ struct SessionSetup {
     // whole at once).
     long onDemandGeoidLookups = 0;
     Telling telling = Telling::OncePerRun;
+    // When the grid shifts look for their files: at each shift (the window), or once for the
+    // run (korimba-convert, which converts many points after checkGridFiles told what is
+    // missing).
+    GridFileSearch gridFileSearch = GridFileSearch::EachShift;
 };
 
 // The NTv2 grid files that a conversion between two datums uses when grid shifts are allowed,

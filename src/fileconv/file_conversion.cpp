@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -18,6 +19,7 @@
 #include "fileconv/block_shifter.h"
 #include "fileconv/kml_document.h"
 #include "fileconv/line_reader.h"
+#include "fileconv/ordered_blocks.h"
 #include "geodesy/angle_text.h"
 #include "geodesy/grid_projection.h"
 #include "text/ascii_case.h"
@@ -48,14 +50,27 @@ class WriterStreamBuf : public std::streambuf {
     BlockWriter& out_;
 };
 
+// The output text of a line, made on a worker thread before the line is written.
+class LineText {
+  public:
+    explicit LineText(std::string& text) : text_(text) {}
+    void append(std::string_view s) { text_.append(s.data(), s.size()); }
+    void append(char c) { text_.push_back(c); }
+
+  private:
+    std::string& text_;
+};
+
 // A number as korimba-convert writes it: C's "%.*f" of the binary value.
-void appendFixed(BlockWriter& out, double value, int decimals) {
+template <class Out>
+void appendFixed(Out& out, double value, int decimals) {
     char buffer[kNumberTextCapacity];
     out.append(std::string_view(
         buffer, writeNumberText(buffer, value, decimals, TextRounding::BinaryFixed)));
 }
 
-void appendInteger(BlockWriter& out, long long value) {
+template <class Out>
+void appendInteger(Out& out, long long value) {
     char buffer[24];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(std::string_view(buffer, r.ptr - buffer));
@@ -63,8 +78,8 @@ void appendInteger(BlockWriter& out, long long value) {
 
 // One converted coordinate in the text form of the output coordinate type: "D M S.ss",
 // "D M.mm" or the plain number, with the given decimals.
-void writeOutputValue(BlockWriter& out, double value, bool isLatitude, CoordType outputType,
-                      int decimals) {
+template <class Out>
+void writeOutputValue(Out& out, double value, bool isLatitude, CoordType outputType, int decimals) {
     // Seconds (or minutes) rounded to 60 carry into the minutes and degrees, as in the window.
     if (outputType == CoordType::DegMinSec) {
         const DegreesParts p = roundedDms(value, isLatitude, decimals);
@@ -109,7 +124,47 @@ bool sameIdentity(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// One conversion from the open input to the open output.
+// One shifter for threads that take turns at it, where no thread can have one of its own.
+class SharedShifter : public GridShifter {
+  public:
+    explicit SharedShifter(GridShifter& shifter) : shifter_(shifter) {}
+
+    bool applyAgdGridShift(double latitude, double longitude, GeoPoint& out, DatumId from,
+                           DatumId to, int& gridUsed) override {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return shifter_.applyAgdGridShift(latitude, longitude, out, from, to, gridUsed);
+    }
+    bool applyGda2020GridShift(double latitude, double longitude, GeoPoint& out, DatumId from,
+                               DatumId to, int& gridUsed) override {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return shifter_.applyGda2020GridShift(latitude, longitude, out, from, to, gridUsed);
+    }
+    void applyGridShifts(bool agdShift, DatumId from, DatumId to, double* latitudes,
+                         double* longitudes, unsigned char* shifted, std::size_t count) override {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        shifter_.applyGridShifts(agdShift, from, to, latitudes, longitudes, shifted, count);
+    }
+
+  private:
+    GridShifter& shifter_;
+    std::mutex mutex_;
+};
+
+// The fields of one line, split.
+struct FieldsOf {
+    const std::string_view* first = nullptr;
+    std::size_t count = 0;
+
+    std::string_view operator[](int i) const {
+        return i >= 0 && static_cast<std::size_t>(i) < count ? first[i] : std::string_view();
+    }
+};
+
+// One conversion from the open input to the open output. A reading thread reads the input in
+// blocks of lines, workers convert each block into its output text, and the calling thread
+// writes the blocks in input order, asking the host about each invalid line and reporting
+// progress as it reaches the lines: whatever the number of threads, the host hears from the
+// calling thread alone, line by line, and the output is the same.
 class Converter {
   public:
     Converter(const FileConversionSetup& setup, const FileConversion& conversion, bool kml,
@@ -122,15 +177,43 @@ class Converter {
           out_(out),
           streamBuf_(out),
           stream_(&streamBuf_),
-          blockShifter_(services.shifter != nullptr && conversion.settings.allowGridShift
-                            ? std::make_unique<BlockShifter>(*services.shifter, conversion.settings)
-                            : nullptr),
-          pipeline_(blockShifter_.get(), services.geoid, GeoidUse::KeptForRun),
           inputProjection_(projectionOf(conversion.settings, conversion.settings.inputDatum)) {
         // Heights convert only from a chosen height field.
         settings_.heights.enabled = setup.heightField.chosen();
         // Each line's height is corrected at the point's GDA2020 position.
         settings_.heights.atGda2020Position = true;
+
+        // The geoid grids answer one lookup at a time, and keep state between lookups: a file
+        // with heights converts on one thread.
+        int threads = services.threads > 0 ? services.threads : availableThreads();
+        if (settings_.heights.enabled && services.geoid != nullptr) {
+            threads = 1;
+        }
+        threads_ = std::min(threads, kMostConversionThreads);
+        const bool shifts = services.shifter != nullptr && conversion.settings.allowGridShift;
+        for (int w = 0; w < threads_; ++w) {
+            auto worker = std::make_unique<Worker>();
+            GridShifter* shifter = services.shifter;
+            if (shifts && threads_ > 1) {
+                if (services.newShifter) {
+                    worker->ownShifter = services.newShifter();
+                }
+                if (!worker->ownShifter && !shared_) {
+                    shared_ = std::make_unique<SharedShifter>(*services.shifter);
+                }
+                shifter = worker->ownShifter ? worker->ownShifter.get() : shared_.get();
+            }
+            if (shifts) {
+                worker->blockShifter =
+                    std::make_unique<BlockShifter>(*shifter, conversion.settings);
+            }
+            // A line's output is its position, or its easting and northing: never the window's
+            // rounded forms.
+            worker->pipeline = std::make_unique<ConversionPipeline>(
+                worker->blockShifter.get(), services.geoid, GeoidUse::KeptForRun,
+                ConversionRequest{!isGeographic(conversion.outputType), false});
+            workers_.push_back(std::move(worker));
+        }
     }
 
     // Every line of the input; the outcome's status tells how it ended.
@@ -138,23 +221,17 @@ class Converter {
         if (kml_) {
             beginKmlDocument(stream_);
         }
-        std::uint64_t nextReport = kProgressInterval;
-        while (running() && readBlock(reader)) {
-            if (blockShifter_ && blockShifter_->batches()) {
-                shiftBlockAhead();
-            }
-            for (PendingLine& line : block_) {
-                if (!running()) {
+        {
+            OrderedBlocks<Block> blocks(
+                threads_ > 1 ? threads_ : 0, kBlocksPerThread,
+                [this, &reader](Block& b) { return readBlock(reader, b); },
+                [this](int w, Block& b) { convertBlock(*workers_[w], b); });
+            while (running()) {
+                const Block* b = blocks.next();
+                if (b == nullptr) {
                     break;
                 }
-                if (line.bytesThrough >= nextReport) {
-                    if (!host_.progress(line.bytesThrough)) {
-                        cancel();
-                        break;
-                    }
-                    nextReport = line.bytesThrough + kProgressInterval;
-                }
-                convertLine(line);
+                writeBlock(*b);
             }
         }
         const Status read = reader.status(setup_.inputPath);
@@ -179,122 +256,368 @@ class Converter {
         }
         ConversionSettings probe = settings_;
         probe.allowGridShift = false;
-        return !pipeline_.convert(probe, kGeoidProbe, 0.0).heightFileFailed;
+        return !workers_.front()->pipeline->convert(probe, kGeoidProbe, 0.0).heightFileFailed;
     }
 
   private:
     // Where the geoid is first looked up: inside every AUSGeoid grid.
     static constexpr GeoPoint kGeoidProbe{-25.0, 135.0};
+    // Lines go through in blocks, so that the grid shifts of a block can be made in one call and
+    // each block converts on one thread.
+    static constexpr std::size_t kBlockLines = 4096;
+    static constexpr std::size_t kBlockBytes = 1 << 20;
+    // Blocks out at once for each thread: enough that no thread waits for the writing, few
+    // enough that the memory stays a few megabytes whatever the size of the file.
+    static constexpr std::size_t kBlocksPerThread = 3;
 
-    // A line read ahead in a block; a data line's coordinates may be read ahead too.
-    struct PendingLine {
-        std::size_t offset = 0;  // the text in block text
-        std::size_t length = 0;
-        bool inReader = false;           // a long line, left in the reader's buffer instead
-        std::uint64_t bytesThrough = 0;  // input bytes up to the end of the line
-        bool parsed = false;
-        std::size_t aheadIndex = BlockShifter::kNotAhead;  // among the positions shifted ahead
-        // Fields split ahead, in block fields: the first and how many.
+    enum class LineKind : unsigned char { Skipped, Header, Data };
+
+    // A line of a block as its worker sees it.
+    struct LineWork {
+        LineKind kind = LineKind::Skipped;
+        // Counts the header lines and the non-empty data lines, from 1.
+        std::int64_t number = 0;
+        std::size_t begin = 0;  // the text in the block's text
+        std::size_t end = 0;
+        // A data line's fields, in the block's fields: the first and how many.
         std::size_t firstField = 0;
         std::size_t fieldCount = 0;
+        std::size_t aheadIndex = BlockShifter::kNotAhead;  // among the positions shifted ahead
         double x = 0.0;
         double y = 0.0;
         double height = 0.0;
         GeoPoint position;  // on the input datum
     };
-    // Lines go through in blocks, so that the grid shifts of a block can be made in one call.
-    static constexpr std::size_t kBlockLines = 4096;
-    static constexpr std::size_t kBlockBytes = 1 << 20;
+    // A line that the writing thread cannot simply copy: an invalid line, a height not
+    // converted, or a placemark.
+    struct Notable {
+        std::size_t line = 0;  // in the block
+        std::int64_t number = 0;
+        bool invalid = false;  // it failed a range check, of this kind with these values
+        InvalidCoordinatesKind invalidKind = InvalidCoordinatesKind::InputGrid;
+        double invalidFirst = 0.0;
+        double invalidSecond = 0.0;
+        bool heightFileFailed = false;
+        bool heightKept = false;
+        bool placemark = false;  // KML: a data line whose position is a number
+        double outX = 0.0;
+        double outY = 0.0;
+        std::size_t firstField = 0;
+        std::size_t fieldCount = 0;
+    };
+    // Per line, for the writing thread.
+    static constexpr unsigned char kDataLine = 1;
+    static constexpr unsigned char kNotable = 2;
+    struct Block {
+        // What the reading thread gives: the lines' text, where each ends, the input bytes up
+        // to the end of each, and the number of the first.
+        std::string text;
+        std::vector<std::size_t> ends;
+        std::vector<std::uint64_t> through;
+        std::int64_t firstNumber = 1;
+        // What the worker makes: the output text of the lines and where each line's ends (text
+        // output; KML is written in order), the kind of each, the notable lines in order, and
+        // the fields of the data lines.
+        std::string out;
+        std::vector<std::size_t> outEnds;
+        std::vector<unsigned char> flags;
+        std::vector<Notable> notable;
+        std::vector<std::string_view> fields;
+    };
+    // What each thread converts with, on cache lines of its own.
+    struct alignas(64) Worker {
+        std::unique_ptr<GridShifter> ownShifter;
+        std::unique_ptr<BlockShifter> blockShifter;
+        std::unique_ptr<ConversionPipeline> pipeline;
+        std::vector<LineWork> lines;
+        std::vector<GeoPoint> positions;
+        std::vector<std::string_view> fields;
+    };
 
     bool running() const { return outcome_.status == FileConversionStatus::Completed && out_.ok(); }
 
-    bool readBlock(LineReader& reader) {
-        block_.clear();
-        blockText_.clear();
-        blockFields_.clear();
-        std::string_view line;
-        while (block_.size() < kBlockLines && blockText_.size() < kBlockBytes &&
-               reader.next(line)) {
-            PendingLine p;
-            p.offset = blockText_.size();
-            p.length = line.size();
-            p.bytesThrough = reader.bytesRead();
-            if (blockText_.size() + line.size() > kBlockBytes) {
-                // A long line ends the block without a copy: the reader keeps it until the next
-                // line is read, after this block.
-                p.inReader = true;
-                readerLine_ = line;
-                block_.push_back(p);
-                break;
-            }
-            blockText_.append(line);
-            block_.push_back(p);
+    // Reads the next block: false at the end of the input. As little as can be is done here, on
+    // the reading thread: the workers do the rest.
+    bool readBlock(LineReader& reader, Block& b) {
+        b.ends.clear();
+        b.through.clear();
+        if (b.text.capacity() > 4 * kBlockBytes) {
+            std::string().swap(b.text);  // after a long line, the memory goes back
         }
-        return !block_.empty();
+        b.text.clear();
+        b.firstNumber = nextNumber_;
+        std::string_view line;
+        while (b.ends.size() < kBlockLines && b.text.size() < kBlockBytes && reader.next(line)) {
+            // Empty lines are numbered in the header only.
+            if (!line.empty() || nextNumber_ <= setup_.headerLineCount) {
+                ++nextNumber_;
+            }
+            b.text.append(line.data(), line.size());
+            b.ends.push_back(b.text.size());
+            b.through.push_back(reader.bytesRead());
+        }
+        return !b.ends.empty();
     }
 
-    std::string_view textOf(const PendingLine& p) const {
-        return p.inReader ? readerLine_ : std::string_view(blockText_).substr(p.offset, p.length);
+    std::string_view textOf(const Block& b, const LineWork& p) const {
+        return std::string_view(b.text).substr(p.begin, p.end - p.begin);
+    }
+    static FieldsOf fieldsOf(const Block& b, std::size_t first, std::size_t count) {
+        return {b.fields.data() + first, count};
+    }
+    // The fields written for a line: as many as the first data line has, or more when this line
+    // has more, so that nothing of it is dropped.
+    int fieldsWritten(const FieldsOf& f) const {
+        return std::max(setup_.fieldCount, static_cast<int>(f.count));
     }
 
-    // Reads the coordinates and height of a data line whose fields are split.
-    void parse(PendingLine& p) {
+    // Reads the coordinates and height of a data line.
+    void parse(LineWork& p, const FieldsOf& f) const {
         const CoordType inType = conversion_.inputType;
         // A field that is no coordinate reads as NaN, which the range checks refuse.
         constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
-        p.x = readFileCoordinate(field(setup_.xField.field), inType).value_or(kNoNumber);
-        p.y = readFileCoordinate(field(setup_.yField.field), inType).value_or(kNoNumber);
+        p.x = readFileCoordinate(f[setup_.xField.field], inType).value_or(kNoNumber);
+        p.y = readFileCoordinate(f[setup_.yField.field], inType).value_or(kNoNumber);
         if (setup_.heightField.chosen()) {
-            p.height = readNumber(field(setup_.heightField.field), NumberLeniency::FileField)
+            p.height = readNumber(f[setup_.heightField.field], NumberLeniency::FileField)
                            .value_or(kNoNumber);
         }
         p.position = positionOf(inputProjection_, isGeographic(inType)
                                                       ? TypedPoint::latitudeLongitude(p.y, p.x)
                                                       : TypedPoint::eastingNorthing(p.x, p.y));
-        p.parsed = true;
     }
 
-    // The block's data lines read ahead and their grid shifts made in one call.
-    void shiftBlockAhead() {
-        positions_.clear();
-        std::int64_t number = lineNumber_;
-        for (PendingLine& p : block_) {
-            if (p.length == 0) {
-                number += number <= setup_.headerLineCount ? 1 : 0;
+    // A worker's part: the block's lines numbered and read, their grid shifts made ahead in one
+    // call, and each line converted into its output text.
+    void convertBlock(Worker& w, Block& b) const {
+        const std::size_t n = b.ends.size();
+        b.fields.clear();
+        b.out.clear();
+        b.outEnds.clear();
+        b.flags.assign(n, 0);
+        b.notable.clear();
+        w.lines.resize(n);
+        w.positions.clear();
+        const bool ahead = w.blockShifter && w.blockShifter->batches();
+        std::int64_t number = b.firstNumber;
+        for (std::size_t i = 0; i < n; ++i) {
+            LineWork& p = w.lines[i];
+            p.begin = i == 0 ? 0 : b.ends[i - 1];
+            p.end = b.ends[i];
+            p.kind = LineKind::Skipped;
+            if (number <= setup_.headerLineCount) {
+                p.kind = LineKind::Header;
+                p.number = number++;
                 continue;
             }
-            if (number++ <= setup_.headerLineCount) {
+            if (p.end == p.begin) {
                 continue;
             }
-            useFields(textOf(p));
-            parse(p);
-            p.firstField = blockFields_.size();
-            p.fieldCount = fields_.size();
-            blockFields_.insert(blockFields_.end(), fields_.begin(), fields_.end());
-            p.aheadIndex = positions_.size();
-            positions_.push_back(p.position);
+            p.kind = LineKind::Data;
+            p.number = number++;
+            splitFields(textOf(b, p), setup_.delimiter, w.fields);
+            p.firstField = b.fields.size();
+            p.fieldCount = w.fields.size();
+            b.fields.insert(b.fields.end(), w.fields.begin(), w.fields.end());
+            parse(p, fieldsOf(b, p.firstField, p.fieldCount));
+            p.aheadIndex = BlockShifter::kNotAhead;
+            if (ahead) {
+                p.aheadIndex = w.positions.size();
+                w.positions.push_back(p.position);
+            }
         }
-        blockShifter_->prepare(positions_);
+        if (ahead) {
+            w.blockShifter->prepare(w.positions);
+        }
+        LineText out(b.out);
+        for (std::size_t i = 0; i < n; ++i) {
+            LineWork& p = w.lines[i];
+            if (p.kind == LineKind::Header && !kml_) {
+                writeHeaderLine(w, out, textOf(b, p));
+            } else if (p.kind == LineKind::Data) {
+                b.flags[i] = kDataLine;
+                convertDataLine(w, out, b, i, p);
+            }
+            b.outEnds.push_back(b.out.size());
+        }
     }
 
-    // The fields of the line now converted: split now, or ahead with the block.
-    void useFields(std::string_view line) {
-        splitFields(line, setup_.delimiter, fields_);
-        current_ = fields_.data();
-        currentCount_ = fields_.size();
+    void writeHeaderLine(Worker& w, LineText& out, std::string_view line) const {
+        if (line.empty() || !setup_.namesFromHeader || setup_.headerLineCount != 1) {
+            out.append(line);
+            out.append('\n');
+            return;
+        }
+        splitFields(line, setup_.delimiter, w.fields);
+        const FieldsOf f{w.fields.data(), w.fields.size()};
+        const int n = fieldsWritten(f);
+        const char separator = outputSeparator(setup_.delimiter);
+        for (int i = 0; i < n; ++i) {
+            if (setup_.xField.is(i)) {
+                out.append(headerName(f[i], true, setup_, conversion_));
+            } else if (setup_.yField.is(i)) {
+                out.append(headerName(f[i], false, setup_, conversion_));
+            } else {
+                out.append(f[i]);
+            }
+            if (i + 1 < n) {
+                out.append(separator);
+            }
+        }
+        out.append('\n');
     }
-    void useFields(const PendingLine& p) {
-        current_ = blockFields_.data() + p.firstField;
-        currentCount_ = p.fieldCount;
+
+    // The range checks of a converted line, in their order: the first that fails, with the
+    // values its message names (latitude before longitude, easting before northing).
+    bool check(const LineWork& p, double outX, double outY, Notable& found) const {
+        const bool inGeographic = isGeographic(conversion_.inputType);
+        const bool outGeographic = isGeographic(conversion_.outputType);
+        if (!withinCoordinateLimits(inGeographic, p.x, p.y)) {
+            found.invalidKind = inGeographic ? InvalidCoordinatesKind::InputGeographic
+                                             : InvalidCoordinatesKind::InputGrid;
+            found.invalidFirst = inGeographic ? p.y : p.x;
+            found.invalidSecond = inGeographic ? p.x : p.y;
+            return false;
+        }
+        if (!withinCoordinateLimits(outGeographic, outX, outY)) {
+            found.invalidKind = outGeographic ? InvalidCoordinatesKind::OutputGeographic
+                                              : InvalidCoordinatesKind::OutputGrid;
+            found.invalidFirst = outGeographic ? outY : outX;
+            found.invalidSecond = outGeographic ? outX : outY;
+            return false;
+        }
+        return true;
     }
-    std::string_view field(int i) const {
-        return i >= 0 && static_cast<std::size_t>(i) < currentCount_ ? current_[i]
-                                                                     : std::string_view();
+
+    void convertDataLine(Worker& w, LineText& out, Block& b, std::size_t i,
+                         const LineWork& p) const {
+        if (w.blockShifter) {
+            w.blockShifter->select(p.aheadIndex);
+        }
+        const ConvertedPoint point = w.pipeline->convert(settings_, p.position, p.height);
+        const bool gridOut = !isGeographic(conversion_.outputType);
+        const double outX = gridOut ? point.grid.easting : point.position.longitude;
+        const double outY = gridOut ? point.grid.northing : point.position.latitude;
+        Notable found;
+        found.invalid = !check(p, outX, outY, found);
+        // Without its geoid file no line can have its height: the conversion stops there (the
+        // geoid grids have told the user which file and why).
+        found.heightFileFailed = point.heightFileFailed;
+        // A height the geoid could not give is no converted height: the field keeps its text as
+        // read, and the caller hears of the line.
+        found.heightKept = point.heightFailed && !kml_;
+        // A line whose coordinates could not be read has no position to place: a placemark at
+        // "nan,nan" would spoil the document.
+        found.placemark = kml_ && std::isfinite(outX) && std::isfinite(outY);
+        if (found.invalid || found.heightFileFailed || found.heightKept || kml_) {
+            found.line = i;
+            found.number = p.number;
+            found.outX = outX;
+            found.outY = outY;
+            found.firstField = p.firstField;
+            found.fieldCount = p.fieldCount;
+            b.notable.push_back(found);
+            b.flags[i] |= kNotable;
+        }
+        if (!kml_) {
+            // A height that is no usable number ("1e400") keeps its field as read, as a height
+            // the geoid could not give does.
+            const bool heightUsable = !found.heightKept && std::isfinite(point.height);
+            writeTextLine(out, fieldsOf(b, p.firstField, p.fieldCount), outX, outY,
+                          heightUsable ? std::optional(point.height) : std::nullopt);
+        }
     }
-    // The fields written for a line: as many as the first data line has, or more when this line
-    // has more, so that nothing of it is dropped.
-    int fieldsWritten() const {
-        return std::max(setup_.fieldCount, static_cast<int>(currentCount_));
+
+    void writeTextLine(LineText& out, const FieldsOf& f, double outX, double outY,
+                       std::optional<double> height) const {
+        const int n = fieldsWritten(f);
+        const char separator = outputSeparator(setup_.delimiter);
+        const bool swap = setup_.swapOutputOrder;
+        const CoordType outType = conversion_.outputType;
+        const int d = setup_.decimalPlaces;
+        // A line whose coordinates could not be read (or gave no number) keeps its fields as
+        // read: "nan" in their place would lose what the user had there.
+        const bool asRead = !std::isfinite(outX) || !std::isfinite(outY);
+        for (int i = 0; i < n; ++i) {
+            if (asRead) {
+                out.append(f[i]);
+            } else if (setup_.xField.is(i)) {
+                writeOutputValue(out, swap ? outY : outX, swap, outType, d);
+            } else if (setup_.yField.is(i)) {
+                writeOutputValue(out, swap ? outX : outY, !swap, outType, d);
+            } else if (setup_.heightField.is(i) && height) {
+                appendFixed(out, *height, setup_.heightDecimals);
+            } else {
+                out.append(f[i]);
+            }
+            if (i + 1 < n) {
+                out.append(separator);
+            }
+        }
+        out.append('\n');
+    }
+
+    // The calling thread's part: a converted block written in order, the progress reported and
+    // the host asked as each line comes, until the conversion stops. The lines go out in as few
+    // pieces as can be (a whole block when none of its lines needs the host); whatever the host
+    // is asked or told about a line comes after all the lines before it are written.
+    void writeBlock(const Block& b) {
+        const std::size_t n = b.ends.size();
+        std::size_t from = 0;     // the output not yet written, in the block's
+        std::size_t written = 0;  // the output of the lines before this one
+        std::size_t notable = 0;
+        auto flush = [&] {
+            out_.append(std::string_view(b.out.data() + from, written - from));
+            from = written;
+            return out_.ok();
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            if (b.through[i] >= nextReport_) {
+                if (!out_.ok()) {
+                    return;
+                }
+                if (!host_.progress(b.through[i])) {
+                    flush();
+                    cancel();
+                    return;
+                }
+                nextReport_ = b.through[i] + kProgressInterval;
+            }
+            if ((b.flags[i] & kNotable) != 0) {
+                if (!flush() || !writeNotableLine(b, b.notable[notable++])) {
+                    return;
+                }
+            } else if ((b.flags[i] & kDataLine) != 0) {
+                ++outcome_.dataLines;
+            }
+            written = b.outEnds[i];
+        }
+        flush();
+    }
+
+    // A line that needs the host, or a placemark: false when the conversion stops before it. A
+    // text line's output stays in the block's, to be written with the lines after it.
+    bool writeNotableLine(const Block& b, const Notable& p) {
+        if (p.invalid && !answer(p)) {
+            return false;
+        }
+        if (p.heightFileFailed) {
+            outcome_.status = FileConversionStatus::GeoidUnavailable;
+            return false;
+        }
+        if (p.heightKept) {
+            ++outcome_.heightsKept;
+            host_.heightNotConverted(p.number);
+        }
+        if (kml_) {
+            if (p.placemark) {
+                writePlacemark(fieldsOf(b, p.firstField, p.fieldCount), p.outX, p.outY);
+                ++outcome_.dataLines;
+            }
+        } else {
+            ++outcome_.dataLines;
+        }
+        return true;
     }
 
     void cancel() {
@@ -302,77 +625,13 @@ class Converter {
         host_.tell(kConversionCancelled);
     }
 
-    void convertLine(PendingLine& pending) {
-        const std::string_view line = textOf(pending);
-        const bool header = lineNumber_ <= setup_.headerLineCount;
-        if (line.empty()) {
-            if (header) {
-                ++lineNumber_;
-                if (!kml_) {
-                    out_.append('\n');
-                }
-            }
-            return;
-        }
-        if (header) {
-            if (!kml_) {
-                writeHeaderLine(line);
-            }
-            ++lineNumber_;
-            return;
-        }
-        convertDataLine(line, pending);
-    }
-
-    void writeHeaderLine(std::string_view line) {
-        if (!setup_.namesFromHeader || setup_.headerLineCount != 1) {
-            out_.append(line);
-            out_.append('\n');
-            return;
-        }
-        useFields(line);
-        const int n = fieldsWritten();
-        const char separator = outputSeparator(setup_.delimiter);
-        for (int i = 0; i < n; ++i) {
-            if (setup_.xField.is(i)) {
-                out_.append(headerName(field(i), true, setup_, conversion_));
-            } else if (setup_.yField.is(i)) {
-                out_.append(headerName(field(i), false, setup_, conversion_));
-            } else {
-                out_.append(field(i));
-            }
-            if (i + 1 < n) {
-                out_.append(separator);
-            }
-        }
-        out_.append('\n');
-    }
-
-    // The range checks of a converted line, every line counted and the user asked while the
-    // answers ask for it; false when the user cancelled.
-    bool checked(double x, double y, double outX, double outY) {
-        const bool inGeographic = isGeographic(conversion_.inputType);
-        if (!withinCoordinateLimits(inGeographic, x, y)) {
-            return answer(inGeographic ? InvalidCoordinatesKind::InputGeographic
-                                       : InvalidCoordinatesKind::InputGrid,
-                          inGeographic, x, y);
-        }
-        const bool outGeographic = isGeographic(conversion_.outputType);
-        if (!withinCoordinateLimits(outGeographic, outX, outY)) {
-            return answer(outGeographic ? InvalidCoordinatesKind::OutputGeographic
-                                        : InvalidCoordinatesKind::OutputGrid,
-                          outGeographic, outX, outY);
-        }
-        return true;
-    }
-
-    // The message names latitude before longitude, easting before northing.
-    bool answer(InvalidCoordinatesKind kind, bool geographic, double x, double y) {
-        const InvalidCoordinates found = geographic ? InvalidCoordinates{kind, lineNumber_, y, x}
-                                                    : InvalidCoordinates{kind, lineNumber_, x, y};
+    // An invalid line counted and the user asked while the answers ask for it; false when the
+    // user cancelled.
+    bool answer(const Notable& p) {
+        const InvalidCoordinates found{p.invalidKind, p.number, p.invalidFirst, p.invalidSecond};
         ++outcome_.invalidLines;
         if (outcome_.firstInvalidLines.size() < kInvalidLinesListed) {
-            outcome_.firstInvalidLines.push_back(lineNumber_);
+            outcome_.firstInvalidLines.push_back(p.number);
         }
         if (!asking_) {
             return true;
@@ -390,106 +649,28 @@ class Converter {
         return false;
     }
 
-    void convertDataLine(std::string_view line, PendingLine& p) {
-        if (p.parsed) {
-            useFields(p);
-        } else {
-            useFields(line);
-            parse(p);
-        }
-        const double x = p.x;
-        const double y = p.y;
-        if (blockShifter_) {
-            blockShifter_->select(p.aheadIndex);
-        }
-        const ConvertedPoint point = pipeline_.convert(settings_, p.position, p.height);
-        const bool gridOut = !isGeographic(conversion_.outputType);
-        const double outX = gridOut ? point.grid.easting : point.position.longitude;
-        const double outY = gridOut ? point.grid.northing : point.position.latitude;
-
-        if (!checked(x, y, outX, outY)) {
-            return;
-        }
-        // Without its geoid file no line can have its height: the conversion stops here (the
-        // geoid grids have told the user which file and why).
-        if (point.heightFileFailed) {
-            outcome_.status = FileConversionStatus::GeoidUnavailable;
-            return;
-        }
-        // A height the geoid could not give is no converted height: the field keeps its text as
-        // read, and the caller hears of the line.
-        const bool heightKept = point.heightFailed && !kml_;
-        if (heightKept) {
-            ++outcome_.heightsKept;
-            host_.heightNotConverted(lineNumber_);
-        }
-        if (kml_) {
-            // A line whose coordinates could not be read has no position to place: a placemark
-            // at "nan,nan" would spoil the document.
-            if (std::isfinite(outX) && std::isfinite(outY)) {
-                writePlacemark(outX, outY);
-                ++outcome_.dataLines;
-            }
-        } else {
-            // A height that is no usable number ("1e400") keeps its field as read, as a height
-            // the geoid could not give does.
-            const bool heightUsable = !heightKept && std::isfinite(point.height);
-            writeTextLine(outX, outY, heightUsable ? std::optional(point.height) : std::nullopt);
-            ++outcome_.dataLines;
-        }
-        ++lineNumber_;
-    }
-
-    void writeTextLine(double outX, double outY, std::optional<double> height) {
-        const int n = fieldsWritten();
-        const char separator = outputSeparator(setup_.delimiter);
-        const bool swap = setup_.swapOutputOrder;
-        const CoordType outType = conversion_.outputType;
-        const int d = setup_.decimalPlaces;
-        // A line whose coordinates could not be read (or gave no number) keeps its fields as
-        // read: "nan" in their place would lose what the user had there.
-        const bool asRead = !std::isfinite(outX) || !std::isfinite(outY);
-        for (int i = 0; i < n; ++i) {
-            if (asRead) {
-                out_.append(field(i));
-            } else if (setup_.xField.is(i)) {
-                writeOutputValue(out_, swap ? outY : outX, swap, outType, d);
-            } else if (setup_.yField.is(i)) {
-                writeOutputValue(out_, swap ? outX : outY, !swap, outType, d);
-            } else if (setup_.heightField.is(i) && height) {
-                appendFixed(out_, *height, setup_.heightDecimals);
-            } else {
-                out_.append(field(i));
-            }
-            if (i + 1 < n) {
-                out_.append(separator);
-            }
-        }
-        out_.append('\n');
-    }
-
-    void writePlacemark(double longitude, double latitude) {
+    void writePlacemark(const FieldsOf& f, double longitude, double latitude) {
         std::string name;
         if (setup_.nameField.chosen()) {
-            name = stripQuotes(field(setup_.nameField.field));
+            name = stripQuotes(f[setup_.nameField.field]);
         } else {
             name = "Point " + std::to_string(pointNumber_);  // as defaultPointName, past any int
         }
         std::string description;
         if (setup_.descriptionField.chosen()) {
-            description = stripQuotes(field(setup_.descriptionField.field));
+            description = stripQuotes(f[setup_.descriptionField.field]);
         } else {
-            const int n = fieldsWritten();
+            const int n = fieldsWritten(f);
             for (int i = 0; i < n; ++i) {
                 if (!setup_.xField.is(i) && !setup_.yField.is(i)) {
-                    description += field(i);
+                    description += f[i];
                     description += ',';
                 }
             }
         }
         if (setup_.altitudeField.chosen()) {
             const std::optional<double> altitude =
-                readNumber(field(setup_.altitudeField.field), NumberLeniency::FileField);
+                readNumber(f[setup_.altitudeField.field], NumberLeniency::FileField);
             if (altitude) {
                 writeConversionPlacemark(stream_, name, description, longitude, latitude,
                                          *altitude);
@@ -511,18 +692,13 @@ class Converter {
     BlockWriter& out_;
     WriterStreamBuf streamBuf_;
     std::ostream stream_;
-    std::unique_ptr<BlockShifter> blockShifter_;
-    ConversionPipeline pipeline_;
     const GridProjection inputProjection_;
-    std::vector<PendingLine> block_;
-    std::string blockText_;
-    std::string_view readerLine_;  // the block's last line when it was too long to copy
-    std::vector<GeoPoint> positions_;
-    std::vector<std::string_view> blockFields_;
-    std::vector<std::string_view> fields_;
-    const std::string_view* current_ = nullptr;
-    std::size_t currentCount_ = 0;
-    std::int64_t lineNumber_ = 1;
+    int threads_ = 1;
+    std::unique_ptr<SharedShifter> shared_;
+    std::vector<std::unique_ptr<Worker>> workers_;
+    // The reading's count of header and data lines, the next line's number.
+    std::int64_t nextNumber_ = 1;
+    std::uint64_t nextReport_ = kProgressInterval;
     std::int64_t pointNumber_ = 1;
     bool asking_ = true;
     FileConversionOutcome outcome_;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,10 +142,20 @@ class FileConversionHost {
 std::string conversionProgressText(std::uint64_t done, std::uint64_t total);
 
 // What the pipeline is given besides the settings: the grid shifts and the geoid grids (either
-// may be null when not needed).
+// may be null when not needed), and the threads that convert.
 struct FileConversionServices {
+    FileConversionServices(GridShifter* shifter_ = nullptr, GeoidGrids* geoid_ = nullptr)
+        : shifter(shifter_), geoid(geoid_) {}
+
     GridShifter* shifter = nullptr;
     GeoidGrids* geoid = nullptr;
+    // The threads that convert the lines, in blocks: 0 for the cores the process may run on
+    // (availableThreads()). A file with a height field converts on one thread, as the geoid
+    // grids answer one lookup at a time.
+    int threads = 0;
+    // A grid shifter of its own for each thread past the first (PROJ's contexts are not shared
+    // between threads). Without it, or where it gives null, the threads take turns at shifter.
+    std::function<std::unique_ptr<GridShifter>()> newShifter;
 };
 
 enum class FileConversionStatus {
@@ -193,6 +205,9 @@ bool sameFile(const std::string& a, const std::string& b);
 // than kMaxLineBytes) the temporary file is removed and an existing output stays as it was.
 // Each failure is told to the host and gives a status other than Completed. The path is read as
 // a file on disk only (InputOpen::FilesOnly): a pipe or a device is refused without waiting.
+// The lines convert on services.threads threads, in blocks, and are written in input order:
+// the output is the same for any number, and the host is called from the calling thread only,
+// in the order of the lines (the prompt at the first invalid line, progress before a line).
 FileConversionOutcome convertFile(const FileConversionSetup& setup,
                                   const FileConversion& conversion, const std::string& outputPath,
                                   FileConversionHost& host,

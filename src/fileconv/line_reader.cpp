@@ -255,7 +255,17 @@ void BlockWriter::writeAll(const char* p, std::size_t left) {
         }
         p += n;
         left -= static_cast<std::size_t>(n);
+        written_ += static_cast<std::uint64_t>(n);
     }
+#if defined(__linux__)
+    constexpr std::uint64_t kWriteBackBytes = 8 << 20;
+    if (writeBack_ && written_ - writtenBack_ >= kWriteBackBytes) {
+        // Only a hint: where it fails, the sync at the end does it all.
+        ::sync_file_range(fd_, static_cast<off_t>(writtenBack_),
+                          static_cast<off_t>(written_ - writtenBack_), SYNC_FILE_RANGE_WRITE);
+        writtenBack_ = written_;
+    }
+#endif
 }
 
 void BlockWriter::flush() {
@@ -337,6 +347,7 @@ bool OutputFile::create() {
                 [[maybe_unused]] const int moded = ::fchmod(fd, existing_.st_mode & 0777);
             }
             writer_.open(fd);
+            writer_.writeBackAsWritten();  // commit() syncs it
             return true;
         }
         const int error = errno;

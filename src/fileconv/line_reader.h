@@ -154,6 +154,9 @@ class BlockWriter {
 
     // Starts writing to fd (the writer holds none yet).
     void open(int fd) { fd_ = fd; }
+    // Hands what is written to the disk as it goes, a few megabytes at a time, without waiting
+    // for it: a file that is synced at the end then waits for little more than its last part.
+    void writeBackAsWritten() { writeBack_ = true; }
 
     void append(std::string_view text) {
         if (text.size() >= kBlockSize) {
@@ -187,6 +190,9 @@ class BlockWriter {
     int fd_;
     std::string buffer_;
     bool ok_ = true;
+    bool writeBack_ = false;
+    std::uint64_t written_ = 0;      // bytes written to fd
+    std::uint64_t writtenBack_ = 0;  // of which handed to the disk
 };
 
 // The output of a conversion. It is written to a temporary file in the output's folder, which

@@ -16,13 +16,22 @@ bool shiftByGrid(GridShifter& shifter, const RouteStep& step, const GeoPoint& p,
 
 }  // namespace
 
+RoutePlan transformPlan(DatumId fromDatum, DatumId toDatum, const TransformOptions& options,
+                        const RouteRegion& region) {
+    RouteOptions routeOptions = options;
+    routeOptions.allowGridShift = options.allowGridShift && options.shifter != nullptr;
+    return planRoute(fromDatum, toDatum, routeOptions, region);
+}
+
 DatumTransformResult transformDatum(const GeoPoint& position, DatumId fromDatum, DatumId toDatum,
                                     const TransformOptions& options) {
-    GridShifter* shifter = options.allowGridShift ? options.shifter : nullptr;
-    RouteOptions routeOptions = options;
-    routeOptions.allowGridShift = shifter != nullptr;
-    const RoutePlan plan = planRoute(fromDatum, toDatum, routeOptions, routeRegionOf(position));
+    return followPlan(position, transformPlan(fromDatum, toDatum, options, routeRegionOf(position)),
+                      options);
+}
 
+DatumTransformResult followPlan(const GeoPoint& position, const RoutePlan& plan,
+                                const TransformOptions& options) {
+    GridShifter* shifter = options.allowGridShift ? options.shifter : nullptr;
     DatumTransformResult result;
     result.point = position;
     int gridUsed = 0;

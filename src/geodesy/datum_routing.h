@@ -61,4 +61,14 @@ struct DatumTransformResult {
 DatumTransformResult transformDatum(const GeoPoint& position, DatumId fromDatum, DatumId toDatum,
                                     const TransformOptions& options);
 
+// The plan that transformDatum follows for a position of the region: grid shifts only where
+// the options allow them and give a shifter.
+RoutePlan transformPlan(DatumId fromDatum, DatumId toDatum, const TransformOptions& options,
+                        const RouteRegion& region);
+
+// Moves a position along the plan of its region (transformPlan), as transformDatum does: for a
+// run of conversions that plans once for each region.
+DatumTransformResult followPlan(const GeoPoint& position, const RoutePlan& plan,
+                                const TransformOptions& options);
+
 }  // namespace korimba

@@ -1,13 +1,14 @@
 #include "grids/proj_grid_shift.h"
 
 #include <proj.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 #include "geodesy/constants.h"
+#include "grids/proj_library.h"
 
 namespace korimba {
 
@@ -56,8 +57,26 @@ std::string gridShiftDefinition(bool agdShift, DatumId datum) {
     }
 }
 
-ProjGridShifter::ProjGridShifter(GridFolders gridFolders) : folders_(std::move(gridFolders)) {
-    context_ = proj_context_create();
+ProjGridShifter::ProjGridShifter(GridFolders gridFolders, GridFileSearch search)
+    : folders_(std::move(gridFolders)), search_(search) {}
+
+// PROJ is loaded, and its context made, when the first operation is built: a shifter that never
+// shifts through a grid costs nothing. Null, at every call, when PROJ cannot be loaded.
+pj_ctx* ProjGridShifter::context() {
+    if (contextTried_) {
+        return context_;
+    }
+    contextTried_ = true;
+    proj_ = projFunctions();
+    if (proj_ == nullptr) {
+        return nullptr;
+    }
+    // proj_info() keeps its search path in PROJ's default context, which proj_context_create()
+    // copies, and hands out text that its next call frees: shifters that start on several
+    // threads at once do both one at a time.
+    static std::mutex defaultContextMutex;
+    std::unique_lock<std::mutex> defaultContextLock(defaultContextMutex);
+    context_ = proj_->proj_context_create();
     if (context_ != nullptr) {
         // Grid files come from our folders, set on the context so that the process environment
         // stays as it is. PROJ's own folders follow for its database; a grid file is only ever
@@ -66,7 +85,9 @@ ProjGridShifter::ProjGridShifter(GridFolders gridFolders) : folders_(std::move(g
         for (const std::string& f : folders_) {
             folders.push_back(f.empty() ? std::string(".") : f);
         }
-        const std::string defaults = proj_info().searchpath ? proj_info().searchpath : "";
+        const char* const searchPath = proj_->proj_info().searchpath;
+        const std::string defaults = searchPath != nullptr ? searchPath : "";
+        defaultContextLock.unlock();
         std::size_t start = 0;
         while (start <= defaults.size()) {
             const std::size_t end = std::min(defaults.find(':', start), defaults.size());
@@ -79,20 +100,22 @@ ProjGridShifter::ProjGridShifter(GridFolders gridFolders) : folders_(std::move(g
         for (const std::string& f : folders) {
             paths.push_back(f.c_str());
         }
-        proj_context_set_search_paths(context_, static_cast<int>(paths.size()), paths.data());
-        proj_context_set_enable_network(context_, 0);
-        proj_log_level(context_, PJ_LOG_NONE);
+        proj_->proj_context_set_search_paths(context_, static_cast<int>(paths.size()),
+                                             paths.data());
+        proj_->proj_context_set_enable_network(context_, 0);
+        proj_->proj_log_level(context_, PJ_LOG_NONE);
     }
+    return context_;
 }
 
 ProjGridShifter::~ProjGridShifter() {
     for (auto& entry : operations_) {
         if (entry.second != nullptr) {
-            proj_destroy(entry.second);
+            proj_->proj_destroy(entry.second);  // built, so PROJ is loaded
         }
     }
     if (context_ != nullptr) {
-        proj_context_destroy(context_);
+        proj_->proj_context_destroy(context_);
     }
 }
 
@@ -100,9 +123,8 @@ ProjGridShifter::~ProjGridShifter() {
 // grid forward, a "+nadgrids=" target applies its grid backward, and "+towgs84=0,0,0" or
 // "+nodatum" add nothing (GRS80 and WGS84 count as one ellipsoid there). PROJ's own choice of
 // a route between such systems can silently leave the grid out, so the pipeline is spelt out.
-PJconsts* ProjGridShifter::operationFor(const std::string& source, const std::string& target) {
-    const std::string sourceGrid = gridFileOf(source);
-    const std::string targetGrid = gridFileOf(target);
+PJconsts* ProjGridShifter::operationFor(const std::string& sourceGrid,
+                                        const std::string& targetGrid) {
     std::string pipeline = "+proj=pipeline";
     if (!sourceGrid.empty()) {
         pipeline += " +step +proj=hgridshift +grids=" + sourceGrid;
@@ -117,29 +139,57 @@ PJconsts* ProjGridShifter::operationFor(const std::string& source, const std::st
     if (found != operations_.end()) {
         return found->second;
     }
-    PJ* op = proj_create(context_, pipeline.c_str());
+    pj_ctx* const ctx = context();
+    if (ctx == nullptr) {
+        return nullptr;
+    }
+    PJ* op = proj_->proj_create(ctx, pipeline.c_str());
     if (op != nullptr) {
         operations_.emplace(pipeline, op);
     }
     return op;
 }
 
-PJconsts* ProjGridShifter::operationOf(bool agdShift, DatumId from, DatumId to) {
-    if (context_ == nullptr) {
-        return nullptr;
-    }
+void ProjGridShifter::resolve(bool agdShift, DatumId from, DatumId to, Resolution& r) {
     const std::string source = gridShiftDefinition(agdShift, from);
     const std::string target = gridShiftDefinition(agdShift, to);
     if (source.empty() || target.empty()) {
-        return nullptr;
+        r.resolved = true;  // no file put in place later gives these datums a shift
+        return;
     }
-    for (const std::string* definition : {&source, &target}) {
-        const std::string grid = gridFileOf(*definition);
+    r.grids[0] = gridFileOf(source);
+    r.grids[1] = gridFileOf(target);
+    const bool once = search_ == GridFileSearch::OncePerRun;
+    for (const std::string& grid : r.grids) {
         if (!grid.empty() && !gridFileExists(folders_, grid)) {
-            return nullptr;
+            r.resolved = once;
+            return;
         }
     }
-    return operationFor(source, target);
+    // A file that PROJ cannot read is tried again only where files are looked for each time.
+    r.operation = operationFor(r.grids[0], r.grids[1]);
+    r.resolved = once || r.operation != nullptr;
+}
+
+PJconsts* ProjGridShifter::operationOf(bool agdShift, DatumId from, DatumId to) {
+    const int f = static_cast<int>(from);
+    const int t = static_cast<int>(to);
+    if (f < 0 || f >= kDatumCount || t < 0 || t >= kDatumCount) {
+        return nullptr;
+    }
+    Resolution& r = resolutions_[agdShift ? 0 : 1][f][t];
+    if (!r.resolved) {
+        resolve(agdShift, from, to, r);
+        return r.operation;
+    }
+    if (r.operation != nullptr && search_ == GridFileSearch::EachShift) {
+        for (const std::string& grid : r.grids) {
+            if (!grid.empty() && !gridFileExists(folders_, grid)) {
+                return nullptr;
+            }
+        }
+    }
+    return r.operation;
 }
 
 bool ProjGridShifter::shift(bool agdShift, double latitude, double longitude, GeoPoint& out,
@@ -148,12 +198,12 @@ bool ProjGridShifter::shift(bool agdShift, double latitude, double longitude, Ge
     if (op == nullptr) {
         return false;
     }
-    proj_errno_reset(op);
-    PJ_COORD c = proj_coord(longitude * kDegToRad, latitude * kDegToRad, 0.0, HUGE_VAL);
-    c = proj_trans(op, PJ_FWD, c);
-    if (proj_errno(op) != 0 || !std::isfinite(c.v[0]) || !std::isfinite(c.v[1]) ||
+    proj_->proj_errno_reset(op);
+    PJ_COORD c = proj_->proj_coord(longitude * kDegToRad, latitude * kDegToRad, 0.0, HUGE_VAL);
+    c = proj_->proj_trans(op, PJ_FWD, c);
+    if (proj_->proj_errno(op) != 0 || !std::isfinite(c.v[0]) || !std::isfinite(c.v[1]) ||
         c.v[0] == HUGE_VAL) {
-        proj_errno_reset(op);
+        proj_->proj_errno_reset(op);
         return false;
     }
     out.longitude = c.v[0] * kRadToDeg;
@@ -178,10 +228,10 @@ void ProjGridShifter::applyGridShifts(bool agdShift, DatumId from, DatumId to, d
     }
     // A point PROJ cannot shift (outside every sub-grid) comes back as HUGE_VAL; the others are
     // shifted as proj_trans shifts them one by one.
-    proj_errno_reset(op);
-    proj_trans_generic(op, PJ_FWD, x.data(), sizeof(double), count, y.data(), sizeof(double), count,
-                       nullptr, 0, 0, nullptr, 0, 0);
-    proj_errno_reset(op);
+    proj_->proj_errno_reset(op);
+    proj_->proj_trans_generic(op, PJ_FWD, x.data(), sizeof(double), count, y.data(), sizeof(double),
+                              count, nullptr, 0, 0, nullptr, 0, 0);
+    proj_->proj_errno_reset(op);
     for (std::size_t i = 0; i < count; ++i) {
         const bool ok = std::isfinite(x[i]) && std::isfinite(y[i]) && x[i] != HUGE_VAL;
         shifted[i] = ok ? 1 : 0;

@@ -14,6 +14,8 @@ struct PJconsts;
 
 namespace korimba {
 
+struct ProjFunctions;
+
 constexpr const char* kAgd66GridFile = "AGD66_Australia.gsb";
 constexpr const char* kAgd84GridFile = "AGD84_Australia.gsb";
 constexpr const char* kGda2020GridFile = "GDA2020_Australia.gsb";
@@ -29,10 +31,21 @@ constexpr const char* shiftGridFile(ShiftGrid grid) {
 // none there). agdShift selects the AGD66/AGD84 shift, otherwise the GDA2020 one.
 std::string gridShiftDefinition(bool agdShift, DatumId datum);
 
+// When a shifter looks for its grid files in the folders.
+enum class GridFileSearch {
+    // At every shift: a file put in place or taken away counts from the next conversion (the
+    // window, whose route tooltip looks for the file at each conversion too).
+    EachShift,
+    // Once, at the first shift between two datums, for the life of the shifter: a run of
+    // korimba-convert, which told what was missing before it began.
+    OncePerRun,
+};
+
 class ProjGridShifter : public GridShifter {
   public:
-    // The grid files are looked for in each folder in turn (see GridFolders).
-    explicit ProjGridShifter(GridFolders folders);
+    // The grid files are looked for in each folder in turn (see GridFolders), when search says.
+    explicit ProjGridShifter(GridFolders folders,
+                             GridFileSearch search = GridFileSearch::EachShift);
     ~ProjGridShifter() override;
     ProjGridShifter(const ProjGridShifter&) = delete;
     ProjGridShifter& operator=(const ProjGridShifter&) = delete;
@@ -46,17 +59,36 @@ class ProjGridShifter : public GridShifter {
                          double* longitudes, unsigned char* shifted, std::size_t count) override;
 
   private:
+    // The operation of a shift from one datum to another, as its first use found it: the
+    // grid files it reads, and the PROJ operation (null when a definition or a grid file is
+    // missing, or PROJ could not read the file).
+    struct Resolution {
+        bool resolved = false;
+        std::string grids[2];  // "" where the side names no file
+        PJconsts* operation = nullptr;
+    };
+
     bool shift(bool agdShift, double latitude, double longitude, GeoPoint& out, DatumId from,
                DatumId to, int& gridUsed);
     // The operation of a shift between two datums, or null when a definition or a grid file is
-    // missing.
+    // missing. Resolved once for each pair and direction (with GridFileSearch::EachShift, the
+    // grid files are looked for again at each call; one still missing resolves again).
     PJconsts* operationOf(bool agdShift, DatumId from, DatumId to);
-    PJconsts* operationFor(const std::string& source, const std::string& target);
+    void resolve(bool agdShift, DatumId from, DatumId to, Resolution& r);
+    PJconsts* operationFor(const std::string& sourceGrid, const std::string& targetGrid);
+
+    // PROJ's context, made (and PROJ loaded) at the first call.
+    pj_ctx* context();
 
     GridFolders folders_;
+    GridFileSearch search_;
+    const ProjFunctions* proj_ = nullptr;  // set by context()
+    bool contextTried_ = false;
     pj_ctx* context_ = nullptr;
     // Operations built so far, by their pipeline text; kept for the life of the shifter.
     std::map<std::string, PJconsts*> operations_;
+    // By shift (AGD first), source datum and target datum.
+    Resolution resolutions_[2][kDatumCount][kDatumCount];
 };
 
 }  // namespace korimba

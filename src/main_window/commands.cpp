@@ -70,7 +70,6 @@ void CKorimbaDlg::onInit() {
     applyInputDatumRules();
     applyOutputDatumRules();
     restoreZones(state_, settings_);  // after the datum rules, as stored
-    zoneMap_.create();                // the "Datums and UTM zones" window, hidden until "i"
     applyPointAndPolylineButtons();
     if (!recomputeInput(state_, CoordType::EastingNorthing, services(false))) {
         // A saved position that gives no finite coordinates (written by hand, or by an older
@@ -458,7 +457,7 @@ void CKorimbaDlg::onCommand(int id, ControlEvent event) {
             angSettings();
             break;
         case kInfo:
-            zoneMap_.showModeless();
+            zoneMap_.showModeless();  // built at the first "i", then shown and hidden again
             break;
         case kMore: {
             // The output position as the window holds it; the panel is not read.

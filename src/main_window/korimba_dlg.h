@@ -97,7 +97,7 @@ class CKorimbaDlg : public Dialog {
     GridShifter* gridShifter_;
     MainWindowState state_;
     KmlWriter kml_;         // holds the point counter of this window
-    CShowZoneMap zoneMap_;  // modeless, created hidden at start-up
+    CShowZoneMap zoneMap_;  // modeless, its window built when "i" first shows it
     std::vector<std::string> officialIndexPaths_;
     std::vector<std::string> gridFolders_;  // where grid files are looked for
 };

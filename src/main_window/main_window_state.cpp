@@ -334,7 +334,8 @@ ConversionOutcome runConversion(MainWindowState& s, const MainWindowServices& se
 
     const auto [year, day] = services.today();
     const ConversionSettings settings = conversionSettings(s, services.settings, year, day);
-    ConversionPipeline pipeline(services.gridShifter, &services.geoid, GeoidUse::EachLookup);
+    ConversionPipeline pipeline(services.gridShifter, &services.geoid, GeoidUse::EachLookup,
+                                kWindowRequest);
     // The geoid is read at the input fields as they now stand, rounded and clamped.
     const ConvertedPoint c =
         pipeline.convert(settings, position, s.inHeight, GeoPoint{s.in.latitude, s.in.longitude});

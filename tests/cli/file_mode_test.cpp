@@ -103,6 +103,7 @@ TEST(ConvertFileCommand, NameFirstFilesAndVerboseGuesses) {
               "--file named.csv");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err,
+              "EPSG:28356 (GDA94 / MGA zone 56) -> EPSG:4326 (WGS 84)\n"
               "korimba-convert: guessed delimiter: comma (from the first line)\n"
               "korimba-convert: guessed header lines: 1 (the lines before the first with two "
               "numbers)\n"
@@ -117,7 +118,7 @@ TEST(ConvertFileCommand, NameFirstFilesAndVerboseGuesses) {
               "--no-names-from-header --fields 3,4 --no-swap --decimals 2 --output out.csv "
               "--file named.csv");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "EPSG:28356 (GDA94 / MGA zone 56) -> EPSG:28356 (GDA94 / MGA zone 56)\n");
 }
 
 // Hemisphere letters set the sign; fields that are no coordinates are invalid lines, told with

@@ -124,6 +124,10 @@ TEST(KorimbaConvert, OptionErrorsNameTheOption) {
         {"--from GDA94 --to GDA2020 --height-in ahd", "--height-in"},
         {"--from ANG --to GDA94 --ang-params 1,2,3", "--ang-params"},
         {"--from GDA94 --to WGS84 --epoch", "--epoch"},
+        {"--from GDA94 --to WGS84 --threads 0", "--threads"},
+        {"--from GDA94 --to WGS84 --threads -3", "--threads"},
+        {"--from GDA94 --to WGS84 --threads two", "--threads"},
+        {"--from GDA94 --to WGS84 --threads", "--threads"},
     };
     for (auto [args, named] : cases) {
         const ProgramRun r = run(args, "300000 6300000\n");
@@ -192,6 +196,94 @@ TEST(KorimbaConvert, AngleFormsInAndOut) {
         const ProgramRun r = run(std::string("--from GDA94 --to GDA94 ") + c.args, c.in);
         EXPECT_EQ(r.out, c.out) << c.args << " " << c.in << r.err;
     }
+}
+
+// Each way a line is read, and each reason a line is refused, with the output it leaves: values
+// split at any run of blanks, tabs and commas; angle parts at blanks, latitude and longitude at
+// a comma, and a height after a second comma or as one more part of the longitude.
+TEST(LineConverter, LinesReadAndRefusedWithTheirReasons) {
+    struct Case {
+        const char* args;
+        const char* line;
+        const char* out;    // the output line
+        const char* error;  // "" for a line converted
+    };
+    const Case cases[] = {
+        {"--in dd --out dd --decimals 2", " \t-33.5,, 151.25\t", "-33.50 151.25", ""},
+        {"--in dd --out dd --decimals 2", "+33.5 +151", "33.50 151.00", ""},
+        {"--in dd --out dd", "-33.5 151 12", "* *", "expected 2 values, found 3"},
+        {"--in dd --out dd", "-33.5", "* *", "expected 2 values, found 1"},
+        {"--in dd --out dd", "-33.5 1e400", "* *", "not a number"},
+        {"--in dd --out dd", "-33.5 151x", "* *", "not a number"},
+        {"--in dd --out dd", "-91 151", "* *", "latitude must be between -90 and 90"},
+        {"--in dd --out dd", "-33 181", "* *", "longitude must be between -180 and 180"},
+        {"--in en --out en --decimals 1", "334567.25 6250000.5", "334567.2 6250000.5", ""},
+        {"--in en --out en", "1e300 5", "* *",
+         "the easting and northing give no position in the zone"},
+        {"--in dd --out dd --height-in ellipsoid --height-out ellipsoid --decimals 1",
+         "-33.5 151 12.25", "-33.5 151.0 12.2", ""},
+        {"--in dd --out dd --height-in ellipsoid --height-out ellipsoid", "-33.5 151", "* * *",
+         "expected 3 values, found 2"},
+        {"--in dms --out dms --decimals 1", "-33 30 0,151 0 0", "-33 30 0.0, 151 0 0.0", ""},
+        {"--in dms --out dms", "-33 30 0, 151 0", "* * *, * * *", "expected \"D M S, D M S\""},
+        {"--in dms --out dms", "-33 30 0, 151 0 0, 1", "* * *, * * *", "expected \"D M S, D M S\""},
+        {"--in dms --out dms", "-33.5 30 0, 151 0 0", "* * *, * * *",
+         "latitude degrees must be an integer"},
+        {"--in dms --out dms", "-33 30 0, 151 60 0", "* * *, * * *",
+         "longitude minutes must be an integer between 0 and 59"},
+        {"--in dms --out dms", "-33 30 61, 151 0 0", "* * *, * * *",
+         "latitude seconds must be a number between 0 and 60"},
+        {"--in dm --out dm --decimals 1", "-33 30.5, 151 60", "-33 30.5, 152 0.0", ""},
+        {"--in dm --out dm", "-33 61, 151 0", "* *, * *",
+         "latitude minutes must be a number between 0 and 60"},
+        {"--in dm --out dm", "-91 0, 151 0", "* *, * *", "latitude must be between -90 and 90"},
+        {"--in dm --out dm --height-in ellipsoid --height-out ellipsoid --decimals 1",
+         "-33 30, 151 0 7.5", "-33 30.0, 151 0.0, 7.5", ""},
+        {"--in dm --out dm --height-in ellipsoid --height-out ellipsoid --decimals 1",
+         "-33 30, 151 0, 7.5", "-33 30.0, 151 0.0, 7.5", ""},
+        {"--in dm --out dm --height-in ellipsoid --height-out ellipsoid", "-33 30, 151 0, 7 5",
+         "* *, * *, *", "expected \"D M, D M\" and a height"},
+        {"--in dm --out dm --height-in ellipsoid --height-out ellipsoid", "-33 30, 151 0, x",
+         "* *, * *, *", "height is not a number"},
+    };
+    TempFolder dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.args) + " | " + c.line);
+        std::istringstream words(std::string("--from GDA94 --to GDA94 ") + c.args);
+        std::vector<std::string> args;
+        for (std::string w; words >> w;) {
+            args.push_back(w);
+        }
+        const auto options = cli::parseOptions(args);
+        ASSERT_TRUE(options) << options.fault().message;
+        cli::LineConverter converter(*options, dir.path(), nullptr);
+        std::string out = "left from before";
+        std::string error = "left from before";
+        EXPECT_EQ(converter.convertLine(c.line, out, error), std::string(c.error).empty());
+        EXPECT_EQ(out, c.out);
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// Lines appended one after another make the text of each line converted alone.
+TEST(LineConverter, AppendedLinesAreTheLinesConvertedOneByOne) {
+    const auto options = cli::parseOptions(
+        {"--from", "GDA94", "--to", "WGS84", "--in", "dd", "--out", "dms", "--epoch", "2020"});
+    ASSERT_TRUE(options) << options.fault().message;
+    TempFolder dir;
+    cli::LineConverter alone(*options, dir.path(), nullptr);
+    cli::LineConverter appending(*options, dir.path(), nullptr);
+    const std::vector<std::string> lines = {"-33.5 151.25", "# note", "x y", "", "-12 131\r"};
+    std::string expected;
+    std::string all;
+    std::string out;
+    std::string error;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(alone.convertLine(line, out, error), appending.appendLine(line, all, error));
+        expected += out + "\n";
+        all += "\n";
+    }
+    EXPECT_EQ(all, expected);
 }
 
 TEST(KorimbaConvert, AutoZoneFollowsTheLongitude) {
@@ -349,7 +441,9 @@ TEST(KorimbaConvert, VerboseTellsTheRouteOfTheFirstLine) {
     const ProgramRun r = run("--from GDA94 --to WGS84 --out dd --epoch 2020.5 --verbose",
                              "300000 6300000\n310000 6300000\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "GDA94 -> WGS84: 14-parameter Helmert (ITRF2000) at epoch 2020.50\n");
+    EXPECT_EQ(r.err,
+              "EPSG:28356 (GDA94 / MGA zone 56) -> EPSG:4326 (WGS 84)\n"
+              "GDA94 -> WGS84: 14-parameter Helmert (ITRF2000) at epoch 2020.50\n");
     EXPECT_EQ(run("--from GDA94 --to WGS84 --out dd --epoch 2020.5", "300000 6300000\n").err, "");
 
     // With the AGD84 grid in the program folder and --grid-shift, the grid is named.
@@ -538,17 +632,21 @@ TEST(KorimbaConvert, GridShiftThatCannotBeMadeIsTold) {
     const ProgramRun missing = run(options, points, isolated);
     EXPECT_EQ(missing.status, 0);
     EXPECT_EQ(missing.out, formulas.out);
-    EXPECT_EQ(missing.err, "korimba-convert: " + dir.file("AGD84_Australia.gsb") +
+    EXPECT_EQ(missing.err, "EPSG:4203 (AGD84) -> EPSG:4283 (GDA94)\nkorimba-convert: " +
+                               dir.file("AGD84_Australia.gsb") +
                                " does not exist; converting by the formulas instead of the grid "
                                "shift\nAGD84 -> GDA94: 7-parameter Helmert\n");
     testing::writeText(dir.file("AGD84_Australia.gsb"), std::string(200, 'x'));
     const ProgramRun damaged = run(options, points, isolated);
     EXPECT_EQ(damaged.status, 0);
     EXPECT_EQ(damaged.out, formulas.out);
-    EXPECT_EQ(damaged.err.rfind("korimba-convert: " + dir.file("AGD84_Australia.gsb") + ": ", 0),
+    const std::string codes = "EPSG:4203 (AGD84) -> EPSG:4283 (GDA94)\n";
+    EXPECT_EQ(damaged.err.rfind(codes + "korimba-convert: " + dir.file("AGD84_Australia.gsb") +
+                                    ": ",
+                                0),
               0u)
         << damaged.err;
-    EXPECT_EQ(std::count(damaged.err.begin(), damaged.err.end(), '\n'), 2) << damaged.err;
+    EXPECT_EQ(std::count(damaged.err.begin(), damaged.err.end(), '\n'), 3) << damaged.err;
     EXPECT_NE(damaged.err.find("converting by the formulas"), std::string::npos);
 }
 
@@ -573,6 +671,95 @@ TEST(LineConverterHeights, EveryDamagedGeoidFileIsReportedAndGivesNoHeight) {
         EXPECT_NE(out.find('*'), std::string::npos) << out;
         ASSERT_FALSE(told.empty());
         EXPECT_NE(told.front().find(kAusGeoid2020File), std::string::npos) << told.front();
+    }
+}
+
+}  // namespace
+}  // namespace korimba
+
+namespace korimba {
+namespace {
+
+// Lines of every kind for the stream mode, in many blocks: points inside and outside an AGD66
+// grid, comments, blank lines and lines that cannot be read.
+std::string streamLines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        if (i % 2000 == 17) {
+            text += "not a point\n";
+        } else if (i % 3000 == 5) {
+            text += "# comment " + std::to_string(i) + "\n\n";
+        } else {
+            text += formatFixed(-41.0 + 12.0 * (i % 997) / 997.0, 9) + " " +
+                    formatFixed(139.0 + 17.0 * (i % 1009) / 1009.0, 9) + "\n";
+        }
+    }
+    return text;
+}
+
+// Standard input from a file converts on threads: the same output, the same messages in the
+// same order and the same status as one thread, with and without a grid beside the program.
+TEST(KorimbaConvertThreads, StreamWritesWhatOneThreadWrites) {
+    TempFolder dir;
+    const std::string program = dir.file("korimba-convert");
+    std::filesystem::copy_file(KORIMBA_CONVERT_PATH, program);
+    testing::TestGridFile f;
+    f.subGrids.push_back(
+        testing::subGridDegrees("AGD66", "NONE", -40, -30, 140, 155, 0.5, 0.5, [](int r, int c) {
+            return std::array<float, 4>{5.2f + 0.013f * r, -4.4f + 0.021f * c, 0, 0};
+        }));
+    testing::writeBytes(dir.file("AGD66_Australia.gsb"), testing::ntv2Bytes(f));
+    const std::string input = streamLines(20000);
+    for (const char* args : {"--from AGD66 --to GDA94 --in dd --out dms --grid-shift --verbose",
+                             "--from AGD66 --to WGS84 --in dd --epoch 2020 --verbose"}) {
+        SCOPED_TRACE(args);
+        const ProgramRun one = run(std::string(args) + " --threads 1", input, program);
+        EXPECT_EQ(one.status, 1);
+        EXPECT_NE(one.err.find("line 19: expected 2 values"), std::string::npos)
+            << one.err.substr(0, 200);
+        for (const char* threads : {" --threads 2", " --threads 8", ""}) {
+            SCOPED_TRACE(threads);
+            const ProgramRun many = run(args + std::string(threads), input, program);
+            EXPECT_EQ(many.status, one.status);
+            EXPECT_EQ(many.err, one.err);
+            EXPECT_TRUE(many.out == one.out) << "the outputs differ";
+        }
+    }
+}
+
+// --file with a grid shift on 8 threads writes the bytes of one thread.
+TEST(KorimbaConvertThreads, FileWritesWhatOneThreadWrites) {
+    TempFolder dir;
+    const std::string program = dir.file("korimba-convert");
+    std::filesystem::copy_file(KORIMBA_CONVERT_PATH, program);
+    testing::TestGridFile f;
+    f.subGrids.push_back(
+        testing::subGridDegrees("AGD66", "NONE", -40, -30, 140, 155, 0.5, 0.5, [](int r, int c) {
+            return std::array<float, 4>{5.2f + 0.013f * r, -4.4f + 0.021f * c, 0, 0};
+        }));
+    testing::writeBytes(dir.file("AGD66_Australia.gsb"), testing::ntv2Bytes(f));
+    std::string text = "Name,Latitude,Longitude\n";
+    for (int i = 0; i < 20000; ++i) {
+        text += "P" + std::to_string(i) + "," +
+                (i % 4001 == 9 ? std::string("-95") : formatFixed(-41.0 + 0.0006 * i, 9)) + "," +
+                formatFixed(139.0 + 0.00085 * i, 9) + "\n";
+    }
+    testing::writeText(dir.file("in.csv"), text);
+    std::string first;
+    for (const char* threads : {"1", "8"}) {
+        SCOPED_TRACE(threads);
+        const std::string args = "--from AGD66 --to GDA94 --in dd --out en --zone 55 "
+                                 "--grid-shift --file '" + dir.file("in.csv") + "' --output '" +
+                                 dir.file("out.csv") + "' --threads " + threads;
+        const ProgramRun r = run(args, "", program);
+        EXPECT_EQ(r.status, 1) << r.err;  // the invalid latitudes
+        const std::string written = readAll(dir.file("out.csv"));
+        EXPECT_GT(written.size(), text.size() / 2);
+        if (first.empty()) {
+            first = written;
+        } else {
+            EXPECT_TRUE(written == first) << "the outputs differ";
+        }
     }
 }
 

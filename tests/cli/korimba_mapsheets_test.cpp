@@ -215,5 +215,30 @@ TEST(KorimbaMapsheets, UsageErrorsExitWithTwo) {
     EXPECT_EQ(version.out, "korimba-mapsheets " KORIMBA_VERSION "\n");
 }
 
+// An answer that cannot be written is a failure with a message, whether it overflows the output
+// buffer (the whole catalogue) or sits in it until the end (one line, the usage text).
+TEST(KorimbaMapsheets, AWriteErrorExitsWithThreeAndSaysSo) {
+    for (const char* args : {"list", "list --series 1:100,000", "at -33.8 151.2",
+                             "gridref --series 1:100,000 --sheet 9130 --datum GDA94 412650",
+                             "--help", "--version"}) {
+        TempFolder dir;
+        const std::string command = "env XDG_CONFIG_HOME='" + dir.path() + "' '" +
+                                    KORIMBA_MAPSHEETS_PATH + "' " + args + " > /dev/full 2> '" +
+                                    dir.file("err") + "'";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << args;
+        EXPECT_EQ(WEXITSTATUS(raw), 3) << args;
+        EXPECT_EQ(readAll(dir.file("err")),
+                  "korimba-mapsheets: cannot write to standard output: No space left on device\n")
+            << args;
+    }
+    // Nothing found writes nothing, so nothing can fail: the answer stays "no".
+    TempFolder dir;
+    const std::string nothing = "env XDG_CONFIG_HOME='" + dir.path() + "' '" +
+                                KORIMBA_MAPSHEETS_PATH + "' at -41.29 174.78 > /dev/full";
+    const int raw = std::system(nothing.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+}
+
 }  // namespace
 }  // namespace korimba

@@ -33,7 +33,7 @@ TEST(ConversionPipeline, FlindersPeakInEveryRepresentation) {
     s.zone = 55;
     s.eastNorthDecimals = 3;
     s.latLonDecimals = 8;  // seconds to 4 decimals, as the manual gives them
-    ConversionPipeline pipeline(nullptr, nullptr, GeoidUse::EachLookup);
+    ConversionPipeline pipeline(nullptr, nullptr, GeoidUse::EachLookup, kWindowRequest);
     const GeoPoint peak{dms(-37, 57, 3.7203), dms(144, 25, 29.5244)};
     const ConvertedPoint c = pipeline.convert(s, peak, 0.0);
     EXPECT_EQ(c.position.latitude, peak.latitude);
@@ -83,7 +83,7 @@ TEST(ConversionPipeline, AliceSpringsBetweenGda94AndGda2020) {
         {D::GDA94, D::GDA2020, gda94, gda2020, 386353.2343, 7381852.2986},
         {D::GDA2020, D::GDA94, gda2020, gda94, 386352.3979, 7381850.7689},
     };
-    ConversionPipeline pipeline(nullptr, nullptr, GeoidUse::EachLookup);
+    ConversionPipeline pipeline(nullptr, nullptr, GeoidUse::EachLookup, kWindowRequest);
     for (const Case& k : cases) {
         SCOPED_TRACE(datumName(k.from));
         ConversionSettings s;
@@ -107,7 +107,7 @@ TEST(ConversionPipeline, OneZoneForBothGrids) {
     ConversionSettings s;
     s.zone = 55;
     s.outputDatum = D::GDA2020;
-    ConversionPipeline pipeline(nullptr, nullptr, GeoidUse::EachLookup);
+    ConversionPipeline pipeline(nullptr, nullptr, GeoidUse::EachLookup, kWindowRequest);
     const GeoPoint at{-28.0, 153.5};
     const ConvertedPoint moved = pipeline.convert(s, at, 0.0);
     s.outputDatum = D::GDA94;
@@ -124,7 +124,7 @@ TEST(ConversionPipeline, OneZoneForBothGrids) {
 TEST(ConversionPipeline, RoundedSecondsAndMinutesCarry) {
     ConversionSettings s;
     s.latLonDecimals = 4;
-    ConversionPipeline pipeline(nullptr, nullptr, GeoidUse::EachLookup);
+    ConversionPipeline pipeline(nullptr, nullptr, GeoidUse::EachLookup, kWindowRequest);
     const ConvertedPoint c = pipeline.convert(s, {dms(-33, 59, 59.99996), 151.0}, 0.0);
     EXPECT_EQ(c.rounded.latitude.degrees, "-34");
     EXPECT_EQ(c.rounded.latitude.minutes, 0);
@@ -143,7 +143,7 @@ TEST(ConversionPipeline, TimeDependentRouteDecimalsAndHeight) {
     s.inputDatum = D::GDA94;
     s.outputDatum = D::WGS84;
     s.epoch = 2026.5;
-    ConversionPipeline pipeline(nullptr, nullptr, GeoidUse::EachLookup);
+    ConversionPipeline pipeline(nullptr, nullptr, GeoidUse::EachLookup, kWindowRequest);
     const ConvertedPoint c = pipeline.convert(s, {-33.8567891, 151.2151234}, 12.0);
     EXPECT_EQ(c.eastNorthDecimals, 2);
     EXPECT_EQ(c.height, 12.0);
@@ -155,6 +155,103 @@ TEST(ConversionPipeline, TimeDependentRouteDecimalsAndHeight) {
     const double dLon = (c.position.longitude - 151.2151234) * 111.0e3 * std::cos(0.59);
     EXPECT_GT(std::hypot(dLat, dLon), 1.0);
     EXPECT_LT(std::hypot(dLat, dLon), 2.0);
+}
+
+// A caller that asks for less gets the same position, height, decimals and route as the window,
+// its output grid only when it asks, and never the rounded forms: a grid not asked for is no
+// number, so that a front end reading it by mistake writes nothing plausible.
+TEST(ConversionPipeline, ComputesWhatTheRequestAsksFor) {
+    struct Case {
+        D from;
+        D to;
+        int zone;
+        GeoPoint at;
+    };
+    const Case cases[] = {
+        {D::GDA94, D::WGS84, 56, {-33.8567891, 151.2151234}},
+        {D::AGD66, D::GDA2020, 55, {-37.9510334, 144.4248679}},
+        {D::NZGD49, D::NZGD2000, 59, {-41.3, 174.8}},
+        {D::GDA94, D::ANG, 56, {-27.5, 152.9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(datumName(c.from)) + " -> " + datumName(c.to));
+        ConversionSettings s;
+        s.inputDatum = c.from;
+        s.outputDatum = c.to;
+        s.zone = c.zone;
+        s.epoch = 2026.5;
+        s.eastNorthDecimals = 1;
+        ConversionPipeline window(nullptr, nullptr, GeoidUse::EachLookup, kWindowRequest);
+        ConversionPipeline gridOnly(nullptr, nullptr, GeoidUse::EachLookup,
+                                    ConversionRequest{true, false});
+        ConversionPipeline positionOnly(nullptr, nullptr, GeoidUse::EachLookup,
+                                        ConversionRequest{});
+        const ConvertedPoint all = window.convert(s, c.at, 42.0);
+        const ConvertedPoint grid = gridOnly.convert(s, c.at, 42.0);
+        const ConvertedPoint position = positionOnly.convert(s, c.at, 42.0);
+        ASSERT_TRUE(std::isfinite(all.grid.easting));
+        ASSERT_NE(all.rounded.decimalLatitude, 0.0);
+        for (const ConvertedPoint* p : {&grid, &position}) {
+            EXPECT_EQ(p->position.latitude, all.position.latitude);
+            EXPECT_EQ(p->position.longitude, all.position.longitude);
+            EXPECT_EQ(p->height, all.height);
+            EXPECT_EQ(p->eastNorthDecimals, all.eastNorthDecimals);
+            EXPECT_EQ(describeRoute(p->route), describeRoute(all.route));
+            EXPECT_EQ(p->rounded.decimalLatitude, 0.0);
+            EXPECT_EQ(p->rounded.grid.easting, 0.0);
+            EXPECT_TRUE(p->rounded.latitude.degrees.empty());
+        }
+        EXPECT_EQ(grid.grid.easting, all.grid.easting);
+        EXPECT_EQ(grid.grid.northing, all.grid.northing);
+        EXPECT_TRUE(std::isnan(position.grid.easting));
+        EXPECT_TRUE(std::isnan(position.grid.northing));
+    }
+}
+
+// One pipeline converting point after point, across the regions that change a route (New
+// Zealand's, outside the Australian datums') and with the settings changed between points,
+// converts each as a pipeline made for that point alone: the routes it plans once are those of
+// the settings and the region at hand.
+TEST(ConversionPipeline, OnePipelineForManyPointsAndSettings) {
+    ConversionSettings wgs;
+    wgs.inputDatum = D::AGD66;
+    wgs.outputDatum = D::WGS84;
+    wgs.epoch = 2020.0;
+    ConversionSettings later = wgs;
+    later.epoch = 2030.0;
+    ConversionSettings itrf2008 = later;
+    itrf2008.itrf = ItrfSet::Itrf2008;
+    ConversionSettings ang;
+    ang.inputDatum = D::ANG;
+    ang.outputDatum = D::GDA94;
+    ang.angParams = {-133, -48, 148, 0, 0, 0, 0};
+    ConversionSettings otherAng = ang;
+    otherAng.angParams.dz = 150;
+    ConversionSettings reversed = wgs;
+    std::swap(reversed.inputDatum, reversed.outputDatum);
+    const GeoPoint sydney{-33.86, 151.21};
+    const GeoPoint wellington{-41.29, 174.78};
+    const GeoPoint north{12.5, 121.0};
+    const struct {
+        const ConversionSettings* settings;
+        GeoPoint at;
+    } steps[] = {
+        {&wgs, sydney},        {&wgs, wellington},  {&wgs, north},      {&wgs, sydney},
+        {&later, sydney},      {&itrf2008, sydney}, {&itrf2008, north}, {&ang, sydney},
+        {&otherAng, sydney},   {&ang, wellington},  {&reversed, north}, {&reversed, sydney},
+        {&reversed, wellington},
+    };
+    ConversionPipeline run(nullptr, nullptr, GeoidUse::KeptForRun, ConversionRequest{});
+    for (const auto& step : steps) {
+        ConversionPipeline alone(nullptr, nullptr, GeoidUse::KeptForRun, ConversionRequest{});
+        const ConvertedPoint a = run.convert(*step.settings, step.at, 0.0);
+        const ConvertedPoint b = alone.convert(*step.settings, step.at, 0.0);
+        SCOPED_TRACE(describeRoute(b.route));
+        EXPECT_EQ(a.position.latitude, b.position.latitude);
+        EXPECT_EQ(a.position.longitude, b.position.longitude);
+        EXPECT_EQ(a.regular, b.regular);
+        EXPECT_EQ(describeRoute(a.route), describeRoute(b.route));
+    }
 }
 
 TEST(ConversionPipeline, OutputDecimalsRule) {
@@ -325,7 +422,7 @@ TEST(ConversionPipeline, ConversionAndProjPipelineReadThePlansLegs) {
         const Route& legs = c.byGridChain ? plan.grids : plan.legs;
         ASSERT_GT(legs.count, 0);
 
-        ConversionPipeline pipeline(&shifter, nullptr, GeoidUse::EachLookup);
+        ConversionPipeline pipeline(&shifter, nullptr, GeoidUse::EachLookup, kWindowRequest);
         const ConvertedPoint converted = pipeline.convert(s, c.at, 0.0);
         ASSERT_EQ(converted.route.count, legs.count);
         bool gridLeg = false;
@@ -391,7 +488,7 @@ TEST(ConversionPipeline, HeightsThroughTheGeoidInBothModes) {
     s.heights = {true, HeightType::EllipsoidalHeight, HeightType::AhdHeight, false};
     for (GeoidUse use : {GeoidUse::EachLookup, GeoidUse::KeptForRun}) {
         GeoidGrids geoid(GridFolders{dir.path()}, nullptr);
-        ConversionPipeline pipeline(nullptr, &geoid, use);
+        ConversionPipeline pipeline(nullptr, &geoid, use, kWindowRequest);
         for (int i = 0; i < 3; ++i) {
             const ConvertedPoint c = pipeline.convert(s, {-33.5, 151.5}, 100.0);
             EXPECT_NEAR(c.height, 80.0, 1e-6);
@@ -416,7 +513,7 @@ TEST(ConversionPipeline, HeightsTheGeoidCannotGiveAreFlagged) {
     s.heights = {true, HeightType::EllipsoidalHeight, HeightType::AhdHeight, false};
     std::vector<std::string> told;
     GeoidGrids geoid(GridFolders{dir.path()}, [&told](const std::string& m) { told.push_back(m); });
-    ConversionPipeline pipeline(nullptr, &geoid, GeoidUse::EachLookup);
+    ConversionPipeline pipeline(nullptr, &geoid, GeoidUse::EachLookup, kWindowRequest);
     EXPECT_FALSE(pipeline.convert(s, {-33.5, 151.5}, 100.0).heightFailed);
     EXPECT_TRUE(pipeline.convert(s, {-5.0, 151.5}, 100.0).heightFailed);  // outside the grid
     s.inputDatum = s.outputDatum = D::GDA94;                              // AUSGeoid09 is missing

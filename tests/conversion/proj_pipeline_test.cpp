@@ -99,7 +99,7 @@ Comparison compare(const ConversionSettings& s, CoordType in, CoordType out,
         result.largest = INFINITY;
         return result;
     }
-    ConversionPipeline pipeline(shifter, nullptr, GeoidUse::EachLookup);
+    ConversionPipeline pipeline(shifter, nullptr, GeoidUse::EachLookup, kWindowRequest);
     const double unit = out == kEn && s.outputDatum == D::ANG ? kClarkeYardMetres : 1.0;
     for (const GeoPoint& g : points) {
         const Pair v = inputOf(s, in, g);
@@ -419,7 +419,7 @@ TEST(ProjPipeline, HeightPassesThroughAndThePositionIsAtZeroHeight) {
     s.heights.enabled = true;
     ProjOperation op(pipelineTextOf(s, kDd, kDd, "/"));
     ASSERT_TRUE(op.valid());
-    ConversionPipeline pipeline(nullptr, nullptr, GeoidUse::EachLookup);
+    ConversionPipeline pipeline(nullptr, nullptr, GeoidUse::EachLookup, kWindowRequest);
     for (const GeoPoint& g : lattice({-43.0, -11.0, 114.0, 153.0}, 4)) {
         const ConvertedPoint c = pipeline.convert(s, g, 812.5);
         const testing::Xyz r = op.forward({g.latitude, g.longitude, 812.5}, false, false);
@@ -477,7 +477,7 @@ TEST(ProjPipeline, CctGivesKorimbaConvertsNumbers) {
         }
         EXPECT_EQ(::pclose(pipe), 0) << command;
         std::istringstream lines(output);
-        ConversionPipeline pipeline(nullptr, nullptr, GeoidUse::EachLookup);
+        ConversionPipeline pipeline(nullptr, nullptr, GeoidUse::EachLookup, kWindowRequest);
         const double tolerance = toleranceOf(k.out);
         std::size_t n = 0;
         for (std::string line; std::getline(lines, line); ++n) {

@@ -177,6 +177,58 @@ TEST(ProjGridShifter, TransformDatumUsesTheGridAndFallsBack) {
     EXPECT_EQ(agd66.point.longitude, formula.longitude);
 }
 
+// The window looks for the grid files at every shift, so that a file put in place or taken away
+// counts from the next conversion; a run of korimba-convert looks once, at the first shift
+// from one datum to another, and keeps what it found.
+TEST(ProjGridShifter, GridFilesLookedForAtEachShiftOrOncePerRun) {
+    testing::TestGridFile f;
+    f.subGrids.push_back(
+        testing::subGridDegrees("AUS", "NONE", -45, -9, 108, 155, 1, 1, [](int, int) {
+            return std::array<float, 4>{4.5f, -3.0f, 0.0f, 0.0f};  // 4.5" north, 3" east
+        }));
+    const double lat = -27.5;
+    const double lon = 152.9;
+    struct Case {
+        GridFileSearch search;
+        bool foundWhenPutInPlace;  // a file put in place after a shift that found none
+    };
+    const Case cases[] = {
+        {GridFileSearch::EachShift, true},
+        {GridFileSearch::OncePerRun, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search == GridFileSearch::EachShift ? "each shift" : "once per run");
+        auto shifted = [&](ProjGridShifter& shifter, DatumId from, DatumId to) {
+            GeoPoint out;
+            int gridUsed = 0;
+            const bool ok = shifter.applyAgdGridShift(lat, lon, out, from, to, gridUsed);
+            if (ok) {
+                const double sign = from == DatumId::AGD84 ? 1.0 : -1.0;
+                EXPECT_NEAR(out.latitude, lat + sign * 4.5 / 3600, 1e-9);
+                EXPECT_NEAR(out.longitude, lon + sign * 3.0 / 3600, 1e-9);
+            }
+            return ok;
+        };
+        {
+            TempFolder dir;
+            ProjGridShifter shifter(GridFolders{dir.path()}, c.search);
+            EXPECT_FALSE(shifted(shifter, DatumId::AGD84, DatumId::GDA94));
+            testing::writeBytes(dir.file(kAgd84GridFile), testing::ntv2Bytes(f));
+            EXPECT_EQ(shifted(shifter, DatumId::AGD84, DatumId::GDA94), c.foundWhenPutInPlace);
+            // The other direction had not been asked for: its first shift finds the file.
+            EXPECT_TRUE(shifted(shifter, DatumId::GDA94, DatumId::AGD84));
+        }
+        if (c.search == GridFileSearch::EachShift) {
+            TempFolder dir;
+            testing::writeBytes(dir.file(kAgd84GridFile), testing::ntv2Bytes(f));
+            ProjGridShifter shifter(GridFolders{dir.path()}, c.search);
+            EXPECT_TRUE(shifted(shifter, DatumId::AGD84, DatumId::GDA94));
+            std::filesystem::remove(dir.file(kAgd84GridFile));
+            EXPECT_FALSE(shifted(shifter, DatumId::AGD84, DatumId::GDA94));
+        }
+    }
+}
+
 // With grid shifts allowed and no grid files, every pair converts exactly as without them.
 TEST(ProjGridShifter, NoFilesMeansTheFormulasForEveryPair) {
     TempFolder empty;

@@ -15,7 +15,7 @@ cmake_minimum_required(VERSION 3.25)
 # Each entry: a library or program, then the libraries its sources may include and it may link.
 # A library may name only libraries listed before it.
 set(core korimba_text korimba_geodesy korimba_grids korimba_conversion korimba_fileconv
-    korimba_mapsheets korimba_settings)
+    korimba_gisfiles korimba_mapsheets korimba_settings)
 # Dialogs learn the program's folder and today's date through the Platform interface, so they
 # name the dialog layer only; the main window and the programs name the system part too.
 set(dialogLayer korimba_platform)
@@ -30,6 +30,7 @@ set(table
   "korimba_grids korimba_geodesy korimba_text"
   "korimba_conversion korimba_grids korimba_geodesy korimba_text"
   "korimba_fileconv korimba_conversion korimba_grids korimba_geodesy korimba_text"
+  "korimba_gisfiles korimba_fileconv korimba_conversion korimba_grids korimba_geodesy korimba_text"
   "korimba_mapsheets korimba_conversion korimba_grids korimba_geodesy korimba_text"
   "korimba_settings korimba_text"
   "korimba_system korimba_text"

@@ -933,7 +933,8 @@ TEST_F(MainWindowTest, SettingsAndInformationCommands) {
     EXPECT_EQ(window->state().angZone, 5);
     ASSERT_TRUE(v->choose(kInputDatum, 2));
 
-    // "i": one modeless window, shown however often it is asked for.
+    // "i": one modeless window, built when first asked for and shown however often it is.
+    EXPECT_EQ(platform.viewOf(137), nullptr);
     ASSERT_TRUE(v->click(kInfo));
     ASSERT_TRUE(v->click(kInfo));
     ScriptedDialogView* zones = platform.viewOf(137);

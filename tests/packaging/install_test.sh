@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, as `cmake --install build --prefix DIR` does for a
 # user, and checks what lands there: the exact list of files, the menu entry and the software
-# centres' description through their validators, the manual pages, and the installed
-# korimba-convert converting one line.
-# usage: install_test.sh BUILD_DIR PROGRAM...   (the programs this build makes)
+# centres' description through their validators, the manual pages, the bash completion, and the
+# installed korimba-convert converting one line.
+# usage: install_test.sh BUILD_DIR SOURCE_DIR PROGRAM...   (the programs this build makes)
 set -uo pipefail
 
 build=$1
-shift
+source_dir=$2
+shift 2
 programs=("$@")
 appstream_id=au.fernhollow.korimba
 work=$(mktemp -d)
@@ -38,6 +39,12 @@ fi
   echo share/doc/korimba/CHANGES.md
   echo share/doc/korimba/PRIVACY.md
   echo share/doc/korimba/docs/korimba-window.png
+  echo share/doc/korimba/copyright
+  echo share/doc/korimba/changelog.gz
+  echo share/doc/korimba-cli/copyright
+  echo share/doc/korimba-cli/changelog.gz
+  echo share/bash-completion/completions/korimba-convert
+  echo share/bash-completion/completions/korimba-mapsheets
 } | LC_ALL=C sort >"$work/expected"
 (cd "$prefix" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort >"$work/installed"
 if ! diff -u "$work/expected" "$work/installed" >"$work/files.diff"; then
@@ -75,8 +82,16 @@ if [ -f "$desktop" ]; then
   grep -qx 'Terminal=false' "$desktop" || fail "the menu entry would open a terminal"
 fi
 
+# The menu entry sits under one main category of the desktop menu specification.
+if [ -f "$desktop" ]; then
+  main_categories=$(sed -n 's/^Categories=//p' "$desktop" | tr ';' '\n' |
+    grep -cxE 'AudioVideo|Audio|Video|Development|Education|Game|Graphics|Network|Office|Science|Settings|System|Utility')
+  [ "$main_categories" -eq 1 ] ||
+    fail "the menu entry has $main_categories main categories, not one"
+fi
+
 # The software centres' description: valid, launching the installed menu entry, providing the
-# installed programs.
+# window (the command-line tools are korimba-cli's), under the project's licence.
 metainfo=$prefix/share/metainfo/$appstream_id.metainfo.xml
 if [ -f "$metainfo" ]; then
   if command -v appstreamcli >/dev/null; then
@@ -90,9 +105,30 @@ if [ -f "$metainfo" ]; then
   launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
   [ -f "$prefix/share/applications/$launchable" ] ||
     fail "the metainfo launches '$launchable', which is not installed"
-  provided=$(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo" | LC_ALL=C sort)
-  [ "$provided" = "$(printf '%s\n' "${programs[@]}" | LC_ALL=C sort)" ] ||
-    fail "the metainfo provides '$(echo $provided)', not the programs ${programs[*]}"
+  provided=$(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo")
+  [ "$provided" = korimba ] || fail "the metainfo provides '$(echo $provided)', not korimba"
+  grep -q '<metadata_license>MIT</metadata_license>' "$metainfo" ||
+    fail "the metainfo's metadata_license is not MIT"
+  grep -q '<project_license>MIT</project_license>' "$metainfo" ||
+    fail "the metainfo's project_license is not MIT"
+fi
+
+# The copyright file is machine-readable and carries the licence of LICENSE, word for word.
+copyright=$prefix/share/doc/korimba/copyright
+if [ -f "$copyright" ]; then
+  head -1 "$copyright" | grep -qx \
+    'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+  grep -qx 'Copyright: 2026 the Korimba developers' "$copyright" ||
+    fail "the copyright file names no copyright holder"
+  # The stand-alone licence paragraph: "License: Expat" after an empty line, then its text.
+  licence_words=$(awk 'on { print } prev == "" && $0 == "License: Expat" { on = 1 } { prev = $0 }' \
+    "$copyright" | sed 's/^ \.$//' | tr -s ' \n' '  ')
+  expected_words=$(sed '1,/^Copyright/d' "$source_dir/LICENSE" | tr -s ' \n' '  ')
+  [ "$(echo $licence_words)" = "$(echo $expected_words)" ] ||
+    fail "the copyright file's licence differs from LICENSE"
+  cmp -s "$copyright" "$prefix/share/doc/korimba-cli/copyright" ||
+    fail "the two packages' copyright files differ"
 fi
 
 # The manual pages: each one well-formed, with a NAME line for whatis, and naming every option

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QObject>
 #include <QSettings>
 #include <QString>
+#include <QWidget>
 
 #include <sys/stat.h>
 
@@ -102,6 +106,54 @@ TEST(UserSettingsStore, WritesChangedValuesOncePerReturnToTheEventLoop) {
     EXPECT_EQ(writes.take(), 1);
     EXPECT_NE(fileText(store.location()).find("ToDatum=3"), std::string::npos);
     EXPECT_EQ(store.getInt(settings::kToDatum), 3);
+}
+
+// Counts a window's paint passes and the settings file's writes made before each.
+class PaintPasses : public QObject {
+  public:
+    explicit PaintPasses(testing::FileWriteCounter& writes) : writes_(writes) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::UpdateRequest) {
+            ++passes;
+            writtenBefore += writes_.take();
+        }
+        return false;
+    }
+    int passes = 0;
+    int writtenBefore = 0;
+
+  private:
+    testing::FileWriteCounter& writes_;
+};
+
+// An action keeps its values and then shows its result, as a conversion does: the window is
+// painted first, and the values are written after it, before the event loop waits for the next
+// action, so that the user does not wait for the disk to see the result.
+TEST(UserSettingsStore, WritesAfterTheWindowsArePainted) {
+    testing::TempFolder dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(dir.path()));
+    ASSERT_EQ(::mkdir(dir.file("Fernhollow").c_str(), 0700), 0);
+    testing::FileWriteCounter writes(dir.file("Fernhollow"), "painted.conf");
+    ASSERT_TRUE(writes.ok());
+    UserSettingsStore store("Fernhollow", "painted");
+    QWidget window;
+    QLineEdit* output = new QLineEdit(&window);
+    window.resize(200, 40);
+    window.show();
+    QCoreApplication::processEvents();
+    PaintPasses watch(writes);
+    window.installEventFilter(&watch);
+    for (int action = 1; action <= 2; ++action) {
+        store.setInt(settings::kToDatum, action);
+        store.setNumber(settings::kFromXS, 300000 + action);
+        output->setText(QString::number(action));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(watch.passes, action);
+        EXPECT_EQ(watch.writtenBefore, 0) << "action " << action;
+        EXPECT_EQ(writes.take(), 1) << "action " << action;
+    }
+    EXPECT_NE(fileText(store.location()).find("ToDatum=2"), std::string::npos);
 }
 
 // flush() writes at once (the end of a command that cannot wait for the event loop), and a store

@@ -21,7 +21,8 @@ inline CorePoint coreConversion(const ConversionSettings& settings, CoordType in
     if (input == CoordType::EastingNorthing) {
         position = gridToGeo(projectionOf(settings, settings.inputDatum), x, y);
     }
-    ConversionPipeline pipeline(shifter, nullptr, GeoidUse::EachLookup);
+    ConversionPipeline pipeline(shifter, nullptr, GeoidUse::EachLookup,
+                                ConversionRequest{output == CoordType::EastingNorthing, false});
     const ConvertedPoint c = pipeline.convert(settings, position, 0.0);
     if (output == CoordType::EastingNorthing) {
         return {c.grid.easting, c.grid.northing};

@@ -1,9 +1,13 @@
 #include "platform/qt/qsettings_store.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 #include <QSettings>
 #include <QString>
+
+#include <climits>
+#include <functional>
 
 #include "platform/program_folder.h"
 
@@ -11,11 +15,38 @@ namespace korimba {
 
 // The values live in QSettings' memory; the file is written by flush(). A change asks for one
 // flush when control next returns to the event loop, so that however many values a start-up or
-// a command changes, the file is written once, before the next user action can begin.
+// a command changes, the file is written once, before the next user action can begin. The flush
+// is posted below every other event, the windows' paint passes included: the user sees the
+// result of the action before the write waits for the disk.
 struct UserSettingsStore::Impl {
     Impl(const std::string& organisation, const std::string& application)
         : settings(QSettings::NativeFormat, QSettings::UserScope,
-                   QString::fromStdString(organisation), QString::fromStdString(application)) {}
+                   QString::fromStdString(organisation), QString::fromStdString(application)),
+          context(*this) {
+        settings.installEventFilter(&context);
+    }
+
+    // Receives the posted flush; a store destroyed first takes its pending event with it. It
+    // also holds back QSettings' own write, which QSettings asks for at every change through an
+    // update request of normal priority, ahead of the windows' paint passes.
+    class FlushContext : public QObject {
+      public:
+        explicit FlushContext(Impl& impl) : impl_(impl) {}
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            return watched == &impl_.settings && e->type() == QEvent::UpdateRequest;
+        }
+        bool event(QEvent* e) override {
+            if (e->type() != kFlushEvent) {
+                return QObject::event(e);
+            }
+            impl_.flushQueued = false;
+            impl_.flush();
+            return true;
+        }
+
+      private:
+        Impl& impl_;
+    };
 
     void changed() {
         pending = true;
@@ -25,14 +56,7 @@ struct UserSettingsStore::Impl {
         }
         if (!flushQueued) {
             flushQueued = true;
-            // Queued on an object of the store, so a store destroyed first drops the call.
-            QMetaObject::invokeMethod(
-                &context,
-                [this] {
-                    flushQueued = false;
-                    flush();
-                },
-                Qt::QueuedConnection);
+            QCoreApplication::postEvent(&context, new QEvent(kFlushEvent), kFlushPriority);
         }
     }
 
@@ -47,8 +71,13 @@ struct UserSettingsStore::Impl {
         }
     }
 
+    static inline const QEvent::Type kFlushEvent =
+        static_cast<QEvent::Type>(QEvent::registerEventType());
+    // Below Qt::LowEventPriority, at which a window's paint pass is posted.
+    static constexpr int kFlushPriority = INT_MIN;
+
     QSettings settings;
-    QObject context;
+    FlushContext context;
     bool pending = false;
     bool flushQueued = false;
     std::function<void()> failed;

@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "platform/dialog.h"
 #include "platform/program_folder.h"
@@ -52,6 +54,51 @@ namespace {
 
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+// An icon of one of our SVG drawings that reads and rasters the drawing only when it is first
+// drawn: a hidden button, or a window not yet shown, costs nothing at start-up. From then on Qt's
+// SVG icon engine draws it, with its own cache of rasters. It is scalable, so it names no sizes
+// of its own (as the SVG engine does), and a window manager's icon is rastered at the sizes the
+// platform chooses when the window is first shown.
+class DeferredDrawingEngine : public QIconEngine {
+  public:
+    explicit DeferredDrawingEngine(QString resource) : resource_(std::move(resource)) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {}; }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("KorimbaDeferredDrawing"); }
+    QIconEngine* clone() const override { return new DeferredDrawingEngine(resource_); }
+
+  private:
+    QIcon& icon() {
+        if (!read_) {
+            read_ = true;
+            icon_ = QIcon(resource_);
+        }
+        return icon_;
+    }
+    QString resource_;
+    QIcon icon_;
+    bool read_ = false;
+};
+
+// The icon of a drawing resource (see iconResource).
+QIcon drawingIcon(const std::string& resource) {
+    return QIcon(new DeferredDrawingEngine(qs(resource)));
 }
 
 // The window a new dialog, message box or file dialog belongs to: the modal dialog whose command
@@ -247,7 +294,7 @@ class QtDialogView : public DialogView {
         }
         self->setWindowFlags(flags);
         if (const std::string drawing = iconResource(t.icon); !drawing.empty()) {
-            self->setWindowIcon(QIcon(qs(drawing)));
+            self->setWindowIcon(drawingIcon(drawing));
         }
         // The dialog font: the desktop's own family at the template's point size, so that the
         // layout follows the user's font and screen.
@@ -525,9 +572,8 @@ class QtDialogView : public DialogView {
                 // shape, the drawing sits in its middle.
                 l->setAlignment(Qt::AlignCenter);
                 if (const std::string drawing = iconResource(c.icon); !drawing.empty()) {
-                    l->setPixmap(
-                        QIcon(qs(drawing))
-                            .pixmap(unitsToPixelsX(c.rect.width), unitsToPixelsY(c.rect.height)));
+                    l->setPixmap(drawingIcon(drawing).pixmap(unitsToPixelsX(c.rect.width),
+                                                             unitsToPixelsY(c.rect.height)));
                 }
                 w = l;
                 break;
@@ -588,7 +634,7 @@ class QtDialogView : public DialogView {
                 // A number that names no drawing leaves the button its text.
                 const std::string drawing = iconResource(c.icon);
                 if (!drawing.empty()) {
-                    b->setIcon(QIcon(qs(drawing)));
+                    b->setIcon(drawingIcon(drawing));
                     const int side =
                         std::min(unitsToPixelsX(c.rect.width), unitsToPixelsY(c.rect.height)) - 6;
                     b->setIconSize(QSize(side, side));

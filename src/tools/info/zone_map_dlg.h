@@ -4,8 +4,8 @@
 
 // The "Datums and UTM zones" window (dialog 137): which datum to use where, the UTM zones, the
 // signs of latitudes and longitudes, and a map of Australia's zones. Modeless: the main window
-// creates it hidden when it starts and shows it on request; OK, Escape and the close box hide it
-// again, keeping its place on the screen.
+// builds it when it is first asked for and shows it on request; OK, Escape and the close box
+// hide it again, keeping its place on the screen.
 
 namespace korimba {
 

@@ -170,22 +170,27 @@ class BlockWatch : public QObject {
     bool blocked = false;
 };
 
-// The main window runs modally; the zones window it shows must still take the user's clicks
-// (its OK button, its close box) and keep its place when hidden and shown again.
+// The main window runs modally; the zones window it builds and shows at the first "i" must
+// still take the user's clicks (its OK button, its close box) and keep its place when hidden and
+// shown again.
 TEST(ToolDialogsQt, TheZonesWindowStaysUsableBesideAModalWindow) {
     QtPlatform platform;
     CShowZoneMap zones(platform);
-    zones.create();  // hidden, as at start-up
-    QDialog* zonesWindow = windowOf(zonemap::kDialogId);
-    ASSERT_NE(zonesWindow, nullptr);
-    EXPECT_FALSE(zonesWindow->isVisible());
-    BlockWatch watch;
-    zonesWindow->installEventFilter(&watch);
-
     CEpochDlg owner(platform, EpochChoice{});  // stands for the modal main window
+    QDialog* zonesWindow = nullptr;
+    BlockWatch watch;
     bool blockedWhileShown = true;
     QPoint placeBefore, placeAfter;
     QTimer::singleShot(0, [&] {
+        zones.create();  // built while the main window's modal loop runs, as at the first "i"
+        zonesWindow = windowOf(zonemap::kDialogId);
+        if (zonesWindow == nullptr) {
+            ADD_FAILURE() << "no zones window";
+            owner.endDialog(IDCANCEL);
+            return;
+        }
+        EXPECT_FALSE(zonesWindow->isVisible());
+        zonesWindow->installEventFilter(&watch);
         zones.showModeless();
         zones.showModeless();
         QApplication::processEvents();
@@ -199,6 +204,7 @@ TEST(ToolDialogsQt, TheZonesWindowStaysUsableBesideAModalWindow) {
         owner.endDialog(IDCANCEL);
     });
     owner.doModal();
+    ASSERT_NE(zonesWindow, nullptr);
     EXPECT_FALSE(blockedWhileShown);
     EXPECT_EQ(placeAfter, placeBefore);
     EXPECT_TRUE(zonesWindow->isVisible());

@@ -129,11 +129,10 @@ class ZonesWindowUnderAWindowManager : public ::testing::Test {
     }
 
     // Runs the steps while a modal window runs, as the main window does when "i" shows the
-    // zones window: the zones window is then owned by it, as in the program.
+    // zones window: the zones window is then built and owned by it, as in the program.
     void whileAModalWindowRuns(const std::function<void(CShowZoneMap&, WId)>& steps) {
         QtPlatform platform;
         CShowZoneMap zones(platform);
-        zones.create();  // hidden, as at start-up
         DialogTemplate t;
         t.id = 900;
         t.caption = "Owner";
