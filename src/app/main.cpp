@@ -9,11 +9,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <utility>
 
 #include "conversion/session.h"
+#include "grids/proj_grid_shift.h"
 #include "korimba_version.h"
 #include "main_window/korimba_dlg.h"
 #include "platform/program_folder.h"
@@ -83,6 +85,12 @@ int runWindow(int argc, char** argv) {
                             korimba::MessageIcon::Warning);
     });
     korimba::CKorimbaDlg window(platform, settings, session.geoid(), session.shifter());
+    // A file conversion's further threads each shift through a PROJ context of their own, on
+    // the same grid files, looked for once for the file.
+    window.setShifterFactory([&session]() -> std::unique_ptr<korimba::GridShifter> {
+        return std::make_unique<korimba::ProjGridShifter>(session.folders(),
+                                                          korimba::GridFileSearch::OncePerRun);
+    });
 
     std::unique_ptr<QSocketNotifier> notifier;
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalSockets) == 0) {

@@ -344,6 +344,7 @@ void CKorimbaDlg::convertFile() {
     c.conversion.outputType = state_.outputType;
     c.description = conversionDescription(state_);
     c.services = {gridShifter_, &geoid_};
+    c.services.newShifter = newShifter_;
     runConvertFileCommand(platform(), c);
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <utility>
+
 #include "fileconv/dialog/kml_writer.h"
 #include "main_window/main_window_state.h"
 #include "platform/dialog.h"
@@ -16,6 +20,12 @@ class CKorimbaDlg : public Dialog {
   public:
     CKorimbaDlg(Platform& platform, SettingsStore& settings, GeoidGrids& geoid,
                 GridShifter* gridShifter);
+
+    // Makes a grid shifter of its own for each further thread of a file conversion; without
+    // one, the threads take turns at the window's shifter.
+    void setShifterFactory(std::function<std::unique_ptr<GridShifter>()> factory) {
+        newShifter_ = std::move(factory);
+    }
 
     void onInit() override;
     void onCommand(int id, ControlEvent event) override;
@@ -95,6 +105,7 @@ class CKorimbaDlg : public Dialog {
     SettingsStore& settings_;
     GeoidGrids& geoid_;
     GridShifter* gridShifter_;
+    std::function<std::unique_ptr<GridShifter>()> newShifter_;
     MainWindowState state_;
     KmlWriter kml_;         // holds the point counter of this window
     CShowZoneMap zoneMap_;  // modeless, its window built when "i" first shows it
