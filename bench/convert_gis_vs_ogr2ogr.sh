@@ -5,8 +5,10 @@
 # through PROJ, korimba-convert through its own pipeline. Prints the minimum and median of
 # REPEATS interleaved wall times of each, their ratio korimba-convert / ogr2ogr (the target is no
 # more than 1), the largest difference between their coordinates, and the peak memory of each
-# program on the whole file and on a tenth of it, which should be the same for korimba-convert
-# (it holds one feature at a time and commits a transaction every 100000).
+# program on the whole file and on a tenth of it. korimba-convert holds one feature at a time and
+# commits a transaction every 100000; GDAL's GeoPackage writer keeps the entries of the spatial
+# index it builds at the end (some 9 MB a million points, for both programs), so the memory of
+# korimba-convert itself is shown by a GeoJSON output too, which should not grow at all.
 #
 # usage: bench/convert_gis_vs_ogr2ogr.sh [BUILD_FOLDER]   (CPU, REPEATS and POINTS from the
 # environment, see compare_lib.sh)
@@ -75,5 +77,10 @@ k_tenth=$(peak_mb "$korimba" --to GDA2020 --out dd --no-progress --file "$work/t
   --output "$work/k10.gpkg")
 o_all=$(peak_mb ogr2ogr -t_srs EPSG:7844 "$work/o.gpkg" "$work/in.gpkg")
 o_tenth=$(peak_mb ogr2ogr -t_srs EPSG:7844 "$work/o10.gpkg" "$work/tenth.gpkg")
+k_json=$(peak_mb "$korimba" --to GDA2020 --out dd --no-progress --file "$work/in.gpkg" \
+  --output "$work/k.geojson")
+k_json_tenth=$(peak_mb "$korimba" --to GDA2020 --out dd --no-progress --file "$work/tenth.gpkg" \
+  --output "$work/k10.geojson")
 echo "peak memory, korimba-convert: $k_tenth MB for $((points / 10)) points, $k_all MB for $points"
+echo "  the same to GeoJSON:         $k_json_tenth MB for $((points / 10)) points, $k_json MB for $points"
 echo "peak memory, ogr2ogr:         $o_tenth MB for $((points / 10)) points, $o_all MB for $points"

@@ -127,13 +127,14 @@ class CommandLineGisHost : public GisConversionHost {
     void temporaryOutput(const std::string& folder) override {
         setPendingFolder(folder, fileNameOf(files_.output));
     }
-    void progress(std::int64_t features) override {
+    bool progress(std::int64_t features) override {
         if (progress_) {
             std::fprintf(err_, "\rkorimba-convert: %lld features converted   ",
                          static_cast<long long>(features));
             std::fflush(err_);
             drawn_ = true;
         }
+        return true;
     }
     void endProgress() {
         if (drawn_) {

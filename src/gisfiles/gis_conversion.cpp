@@ -597,7 +597,10 @@ GisConversionOutcome convertGisFile(const GisInput& input, const ConversionSetti
                               output.path + ": cannot be created (" + std::strerror(errno) + ")"});
     }
     const std::string written = folder + "/" + fileNameOf(output.path);
+    DatasetHolder out;
+    // The output is closed before its folder goes: a driver may write files as it closes.
     auto failed = [&](const std::string& message) {
+        out.reset();
         removeFolder(folder);
         host.temporaryOutput("");
         return failWith(
@@ -609,7 +612,7 @@ GisConversionOutcome convertGisFile(const GisInput& input, const ConversionSetti
         // Fields beyond GPX's own are kept as extensions.
         datasetOptions = CSLSetNameValue(datasetOptions, "GPX_USE_EXTENSIONS", "YES");
     }
-    DatasetHolder out(driver->Create(written.c_str(), 0, 0, 0, GDT_Unknown, datasetOptions));
+    out.reset(driver->Create(written.c_str(), 0, 0, 0, GDT_Unknown, datasetOptions));
     CSLDestroy(datasetOptions);
     if (!out) {
         const std::string error = messages.takeError();
@@ -758,8 +761,14 @@ GisConversionOutcome convertGisFile(const GisInput& input, const ConversionSetti
             }
             ++outcome.features;
             if (outcome.features % kGisProgressInterval == 0) {
-                host.progress(outcome.features);
                 tellWarnings(messages, host);
+                if (!host.progress(outcome.features)) {
+                    out.reset();
+                    removeFolder(folder);
+                    host.temporaryOutput("");
+                    outcome.cancelled = true;
+                    return outcome;
+                }
             }
             if (transactions && ++inTransaction == kGisFeaturesPerTransaction) {
                 out->CommitTransaction();

@@ -110,8 +110,9 @@ class GisConversionHost {
     // The temporary folder the output is written in, before it is created, and "" once it is
     // gone: a program ending on a signal removes what it holds (see gisTemporaryFiles).
     virtual void temporaryOutput(const std::string& /*folder*/) {}
-    // Features converted so far, about every kGisProgressInterval features.
-    virtual void progress(std::int64_t /*features*/) {}
+    // Features converted so far, about every kGisProgressInterval features; false stops the
+    // conversion (a Cancel), which then leaves nothing of the output.
+    virtual bool progress(std::int64_t /*features*/) { return true; }
 };
 
 constexpr std::int64_t kGisProgressInterval = 65536;
@@ -123,6 +124,8 @@ struct GisConversionOutcome {
     std::int64_t features = 0;      // features written
     std::int64_t notConverted = 0;  // written as read
     std::int64_t heightsKept = 0;   // written with the heights as read
+    // Stopped through progress: nothing was written, an existing output stays as it was.
+    bool cancelled = false;
 };
 
 // Converts every layer of the input into output. settings give the output datum, the epoch, the

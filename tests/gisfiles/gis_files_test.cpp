@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "gisfiles/gis_conversion.h"
 #include "support/ntv2_writer.h"
 
 namespace korimba {
@@ -553,6 +554,72 @@ TEST(GisFiles, OutputsThatCannotHoldTheInputAreRefused) {
     Dataset b = openVector(dir.file("two.sqlite"));
     ASSERT_TRUE(b);
     EXPECT_EQ(b->GetLayerCount(), 2);
+}
+
+// The engine's caller stops it at a progress report (the window's Cancel): nothing of the output
+// is left, and an existing output stays as it was.
+class CancellingHost : public GisConversionHost {
+  public:
+    void featureNotConverted(const GisFeatureFault&) override { ++faults; }
+    void heightNotConverted(const std::string&, std::int64_t) override {}
+    void tell(const std::string&) override {}
+    void temporaryOutput(const std::string& folder) override {
+        if (!folder.empty()) {
+            temporary = folder;
+        }
+    }
+    bool progress(std::int64_t features) override {
+        reported = features;
+        return false;
+    }
+    std::string temporary;
+    std::int64_t reported = 0;
+    int faults = 0;
+};
+
+TEST(GisFiles, ACancelLeavesTheOutputAsItWas) {
+    TempFolder dir;
+    const std::string in = dir.file("many.gpkg");
+    {
+        GDALAllRegister();
+        Dataset ds(GetGDALDriverManager()->GetDriverByName("GPKG")->Create(in.c_str(), 0, 0, 0,
+                                                                           GDT_Unknown, nullptr));
+        ASSERT_TRUE(ds);
+        OGRSpatialReference srs;
+        srs.importFromEPSG(28356);
+        OGRLayer* layer = ds->CreateLayer("many", &srs, wkbPoint);
+        ASSERT_NE(layer, nullptr);
+        ds->StartTransaction();
+        for (std::int64_t k = 0; k < kGisProgressInterval + 10; ++k) {
+            OGRFeature feature(layer->GetLayerDefn());
+            feature.SetGeometryDirectly(new OGRPoint(300000.0 + static_cast<double>(k % 1000),
+                                                     6250000.0 + static_cast<double>(k / 1000)));
+            ASSERT_EQ(layer->CreateFeature(&feature), OGRERR_NONE);
+        }
+        ds->CommitTransaction();
+    }
+    const Outcome<GisInput> input = GisInput::open(in, std::nullopt);
+    ASSERT_TRUE(input.ok()) << input.fault().message;
+    ASSERT_EQ(input->layers().size(), 1u);
+    EXPECT_EQ(input->layers()[0].epsg, 28356);
+    EXPECT_EQ(input->layers()[0].features, kGisProgressInterval + 10);
+
+    const std::string out = dir.file("out.gpkg");
+    testing::writeText(out, "an earlier output");
+    ConversionSettings settings;
+    settings.outputDatum = DatumId::GDA2020;
+    GisOutput output;
+    output.path = out;
+    CancellingHost host;
+    const GisConversionOutcome outcome =
+        convertGisFile(*input, settings, output, host, nullptr, nullptr);
+    EXPECT_TRUE(outcome.status.ok());
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(host.reported, kGisProgressInterval);
+    EXPECT_EQ(host.faults, 0);
+    EXPECT_EQ(readAll(out), "an earlier output");
+    ASSERT_FALSE(host.temporary.empty());
+    EXPECT_FALSE(std::filesystem::exists(host.temporary));
 }
 
 }  // namespace
