@@ -7,11 +7,12 @@
 #include "conversion/crs_codes.h"
 #include "conversion/point_input.h"
 #include "conversion/point_text.h"
+#include "fileconv/file_conversion.h"
 #include "geodesy/angle_text.h"
 #include "geodesy/grid_projection.h"
 #include "geodesy/itrf.h"
+#include "geodesy/route_plan.h"
 #include "geodesy/utm.h"
-#include "gisfiles/gis_conversion.h"
 #include "grids/grid_folders.h"
 #include "text/ascii_case.h"
 #include "text/number_text.h"
@@ -154,6 +155,131 @@ std::optional<Fault> applyCodes(Options& o, const CodedEnd (&ends)[2],
     return std::nullopt;
 }
 
+// The conversion options that work only in some conversions, as given.
+struct GivenConversionOptions {
+    bool autoZone = false;
+    bool north = false;
+    bool isgSubZone = false;
+    std::optional<std::string> angZone;
+    bool angParams = false;
+    bool epoch = false;
+    bool itrf2008 = false;
+    bool gridShift = false;
+    bool ausGeoid98 = false;
+};
+
+// Whether any leg of the conversion, in any region a point may lie in, does what the test asks.
+template <typename StepTest>
+bool anyLeg(const Options& o, StepTest test) {
+    RouteRegion regions[3];
+    regions[1].newZealand = true;
+    regions[2].outside = true;
+    RouteOptions options;
+    options.angParams = o.angParams;
+    options.allowGridShift = true;
+    for (const RouteRegion& region : regions) {
+        const RoutePlan plan = planRoute(o.from, o.to, options, region);
+        for (const Route* route : {&plan.grids, &plan.legs}) {
+            for (int k = 0; k < route->count; ++k) {
+                if (test(route->steps[static_cast<std::size_t>(k)].method)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// The grids whose zone is a UTM zone (AMG, MGA and UTM), and the ISG with its zones 54 to 56.
+bool hasUtmZones(DatumId datum) {
+    return datum == DatumId::AGD66 || datum == DatumId::AGD84 || datum == DatumId::GDA94 ||
+           datum == DatumId::GDA2020 || datum == DatumId::WGS84;
+}
+
+// The refusal of the first option given that the conversion does not use, so that no option is
+// silently ignored; with an ANG grid and no other grid with zones, --zone is the ANG zone.
+std::optional<Fault> unusedOption(Options& o, const GivenBesideCodes& given,
+                                  const GivenConversionOptions& used) {
+    const bool gridIn = o.in == CoordType::EastingNorthing;
+    const bool gridOut = o.out == CoordType::EastingNorthing;
+    auto anyGridEnd = [&](auto test) {
+        return (gridIn && test(o.from)) || (gridOut && test(o.to));
+    };
+    const bool utmGrid = anyGridEnd(hasUtmZones);
+    const bool zonedGrid =
+        anyGridEnd([](DatumId d) { return hasUtmZones(d) || d == DatumId::ISG; });
+    const bool zonedInput = gridIn && (hasUtmZones(o.from) || o.from == DatumId::ISG);
+    const bool angGrid = anyGridEnd([](DatumId d) { return d == DatumId::ANG; });
+    const bool isgGrid = anyGridEnd([](DatumId d) { return d == DatumId::ISG; });
+    const std::string pair = std::string(datumName(o.from)) + " -> " + datumName(o.to);
+    auto unused = [](const std::string& option, const std::string& why) {
+        return optionFault(option, "option " + option + " is not used: " + why);
+    };
+    if (given.zone) {
+        if (!zonedGrid && angGrid) {
+            if (o.zone > 8) {
+                return optionFault("--zone", "invalid value for --zone: " + *given.zone +
+                                                 " (an ANG zone is 1 to 8)");
+            }
+            if (used.angZone && *used.angZone != *given.zone) {
+                return optionFault("--ang-zone", "option --ang-zone " + *used.angZone +
+                                                     " contradicts --zone " + *given.zone +
+                                                     ", the zone of the ANG grid");
+            }
+            o.angZone = o.zone;
+        } else if (!zonedGrid) {
+            return unused("--zone",
+                          "neither end is a grid with zones (--in en or --out en on "
+                          "AGD66, AGD84, GDA94, GDA2020, WGS84, ISG or ANG)");
+        } else if (o.autoZone && !zonedInput) {
+            return unused("--zone", "with --auto-zone each point's zone follows its longitude");
+        }
+    }
+    if (used.autoZone && !zonedGrid) {
+        return unused("--auto-zone",
+                      "neither end is a grid with UTM zones (--in en or --out en "
+                      "on AGD66, AGD84, GDA94, GDA2020, WGS84 or ISG)");
+    }
+    if (used.north && !utmGrid) {
+        return unused("--north",
+                      "neither end is a grid with a northern hemisphere (--in en or "
+                      "--out en on AGD66, AGD84, GDA94, GDA2020 or WGS84)");
+    }
+    if (used.isgSubZone && !isgGrid) {
+        return unused("--isg-subzone", "neither end is an ISG grid (--in en or --out en on ISG)");
+    }
+    if (used.angZone && !angGrid) {
+        return unused("--ang-zone", "neither end is an ANG grid (--in en or --out en on ANG)");
+    }
+    if (used.angParams && !anyLeg(o, [](RouteMethod m) {
+            return m == RouteMethod::AngHelmert || m == RouteMethod::AngMolodensky;
+        })) {
+        return unused("--ang-params", "no leg of " + pair + " goes through the ANG datum");
+    }
+    const bool timeDependent =
+        anyLeg(o, [](RouteMethod m) { return m == RouteMethod::TimeDependentHelmert; });
+    if (used.epoch && !timeDependent) {
+        return unused("--epoch",
+                      "no leg of " + pair + " depends on the epoch (those to and from WGS84 do)");
+    }
+    if (used.itrf2008 && !timeDependent) {
+        return unused("--itrf2008",
+                      "no leg of " + pair + " takes an ITRF set (those to and from WGS84 do)");
+    }
+    if (used.gridShift && !anyLeg(o, [](RouteMethod m) { return m == RouteMethod::GridShift; })) {
+        return unused("--grid-shift", "no leg of " + pair + " has an NTv2 grid shift");
+    }
+    const bool gda94Ahd = (o.from == DatumId::GDA94 && o.heightIn == HeightType::AhdHeight) ||
+                          (o.to == DatumId::GDA94 && o.heightOut == HeightType::AhdHeight);
+    if (used.ausGeoid98 && (!o.heights || !isGda(o.from) || !isGda(o.to) || !gda94Ahd ||
+                            (o.from == o.to && o.heightIn == o.heightOut))) {
+        return unused("--ausgeoid98",
+                      "it gives the AHD heights of GDA94 points (--height-in "
+                      "ahd on GDA94 or --height-out ahd on GDA94)");
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string usage() {
@@ -162,8 +288,9 @@ std::string usage() {
            "                       [--itrf2008] [--grid-shift] [--ang-zone N]\n"
            "                       [--ang-params DX,DY,DZ,RX,RY,RZ,M]\n"
            "                       [--height-in ellipsoid|ahd --height-out ellipsoid|ahd]\n"
-           "                       [--ausgeoid98] [--decimals N] [--threads N] [--verbose]\n"
-           "                       [--proj-pipeline] [--help] [--version] [--list-crs]\n"
+           "                       [--ausgeoid98] [--decimals N] [--dms-style plain|symbols]\n"
+           "                       [--threads N] [--verbose] [--proj-pipeline] [--help]\n"
+           "                       [--version] [--list-crs]\n"
            "       korimba-convert --from DATUM --to DATUM [conversion options] --file INPUT\n"
            "                       --output OUTPUT [--delimiter comma|space|pipe]\n"
            "                       [--header-lines N] [--fields A,B] [--height-field N]\n"
@@ -172,7 +299,8 @@ std::string usage() {
            "                       [--names-from-header | --no-names-from-header]\n"
            "                       [--progress | --no-progress] [--threads N]\n"
            "       korimba-convert [--from DATUM] --to DATUM [conversion options] --file GISFILE\n"
-           "                       --output GISFILE [--format DRIVER] [--progress | --no-progress]\n"
+           "                       --output GISFILE [--format DRIVER] [--progress | "
+           "--no-progress]\n"
            "DATUM: AGD66 AGD84 GDA94 GDA2020 ANG ISG NZGD49 NZGD2000 WGS84, or EPSG:CODE\n"
            "TYPE:  en (easting northing, default), dms, dm, dd (latitude longitude)\n"
            "EPSG:CODE names a coordinate system of the EPSG dataset (EPSG:28356 is GDA94 / MGA\n"
@@ -182,11 +310,42 @@ std::string usage() {
            "different zones, since the output is written in the zone of the input. --list-crs\n"
            "prints the codes korimba-convert converts: code, name, datum, type and zone, one\n"
            "line each, separated by tabs.\n"
+           "An option that the conversion does not use is refused, not ignored: --zone and\n"
+           "--auto-zone need a grid end with zones (en on AGD66, AGD84, GDA94, GDA2020, WGS84 or\n"
+           "ISG; --zone with --auto-zone an en input), --north one of AMG, MGA or UTM,\n"
+           "--isg-subzone an ISG grid, --ang-zone an ANG grid, --ang-params a leg through the\n"
+           "ANG datum, --epoch and --itrf2008 a leg to or from WGS84, --grid-shift a leg with an\n"
+           "NTv2 grid, --ausgeoid98 AHD heights on GDA94. With an ANG grid and no other grid\n"
+           "with zones, --zone is the ANG zone (1 to 8), and an --ang-zone that differs is\n"
+           "refused.\n"
            "Points are read from standard input, one per line, and written to standard output.\n"
+           "A line holds two values (easting northing, or latitude longitude), then the height\n"
+           "with --height-in and --height-out; the text after them is copied to the output line\n"
+           "as it stands, and blank lines and lines beginning with # are copied whole. dms and\n"
+           "dm lines write the parts apart (\"-33 52 10.5, 151 12 30\") or with their symbols\n"
+           "(\"33°52′10.5″S 151°12′30″E\", ' and \" for the minutes and seconds), with a\n"
+           "hemisphere letter before or after each angle (S and W negative; a sign together\n"
+           "with a letter is refused), the latitude and longitude apart by blanks or a comma.\n"
+           "--dms-style symbols writes dms and dm that way, as 33°52′04.12300″S 151°12′27.0″E\n"
+           "(degrees unsigned, minutes and seconds of two digits, the letter last; one blank\n"
+           "before the longitude and before the height); plain, the default, writes\n"
+           "-33 52 4.12300, 151 12 27.00000.\n"
+           "--auto-zone takes each point's zone from its longitude; with --out en on a datum\n"
+           "with zones the line then begins with the zone and the latitude band of the point,\n"
+           "as GeographicLib's GeoConvert writes them (\"56H 334567.477 6250001.415\"; the zone\n"
+           "alone beyond the bands, south of 80 and north of 84 degrees), and a refused line\n"
+           "with a * for them. An en input line may begin with them too (\"56H 334567 6250000\"):\n"
+           "it is read in that zone, and a band of the other hemisphere is refused.\n"
            "--verbose tells on standard error the EPSG codes of both ends where there are any\n"
-           "(\"EPSG:28356 (GDA94 / MGA zone 56) -> EPSG:7844 (GDA2020)\"), then the route of the\n"
-           "first line: the grid file, or the formula with its parameter set and epoch. With\n"
-           "--proj-pipeline it tells the codes as a comment line (\"# EPSG:...\").\n"
+           "(\"EPSG:28356 (GDA94 / MGA zone 56) -> EPSG:7844 (GDA2020)\"), then the epoch of a\n"
+           "conversion to or from WGS84 (\"epoch 2020.500 (--epoch)\", or without --epoch\n"
+           "\"epoch 2026.997, today's date (--epoch YEAR converts at another)\"), then the route\n"
+           "of the first line: the grid file and the folder it was read from, or the formula\n"
+           "with its parameter set and epoch. A grid or geoid file that is missing is told with\n"
+           "the folders searched (\"... does not exist (looked for in /usr/bin/, ...)\"): beside\n"
+           "the program, $XDG_DATA_HOME/korimba/ (~/.local/share/korimba/), then korimba/ in\n"
+           "each folder of $XDG_DATA_DIRS (/usr/local/share/korimba/, /usr/share/korimba/).\n"
+           "With --proj-pipeline it tells the codes and the epoch as comment lines (\"# ...\").\n"
            "--proj-pipeline prints, instead of converting, one PROJ pipeline that reproduces the\n"
            "conversion: it reads and writes the same columns in the same order and units (en:\n"
            "easting northing in metres, yards on ANG; dd: latitude longitude in degrees), so that\n"
@@ -209,7 +368,8 @@ std::string usage() {
            "and --grid-shift when a grid file is missing.\n"
            "--file converts the chosen fields of every line of a delimited file into OUTPUT, a\n"
            "file of the same kind, or a KML document when OUTPUT ends in .kml; INPUT - is\n"
-           "standard input, and OUTPUT is replaced only when the conversion finished. Fields count\n"
+           "standard input, and OUTPUT is replaced only when the conversion finished. Fields "
+           "count\n"
            "from 1; --fields are easting and northing for en input, latitude and longitude\n"
            "otherwise. What is not given is guessed from the first lines: the delimiter, the\n"
            "header lines (those before the first line with two fields that read as numbers),\n"
@@ -223,7 +383,8 @@ std::string usage() {
            "A GISFILE is a GeoPackage (.gpkg), ESRI Shapefile (.shp), GeoJSON (.geojson, .json),\n"
            "FlatGeobuf (.fgb) or GPX (.gpx) file, read and written through GDAL; --format names\n"
            "another OGR driver for the output. Every layer is converted, its fields kept, every\n"
-           "vertex of its geometries converted, Z as the height with --height-in and --height-out.\n"
+           "vertex of its geometries converted, Z as the height with --height-in and "
+           "--height-out.\n"
            "A layer's coordinate system is the file's (one of --list-crs, or WGS 84 / UTM); a\n"
            "layer without one takes --from, --in and --zone. The output's layers are written on\n"
            "--to in --out (en or dd), with its EPSG code. A feature that cannot be converted is\n"
@@ -237,7 +398,8 @@ std::string usage() {
            "as * for what was not converted, with --file the line written as converted, or as\n"
            "read when its coordinates hold no number, and the height as read); 2 bad options,\n"
            "an output that is the input, or a refused --proj-pipeline; 3 a file could not be\n"
-           "read or written, or a line was longer than 64 MB.\n";
+           "read or written, standard output could not be written (\"cannot write to standard\n"
+           "output: No space left on device\"), or a line was longer than 64 MB.\n";
 }
 
 Outcome<Options> parseOptions(const std::vector<std::string>& args) {
@@ -251,6 +413,8 @@ Outcome<Options> parseOptions(const std::vector<std::string>& args) {
     FileOptions f;
     bool haveFile = false;
     std::string fileOnly;  // the first option given that works with --file only
+    std::string dmsStyle;  // --dms-style as given
+    GivenConversionOptions used;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -349,18 +513,23 @@ Outcome<Options> parseOptions(const std::vector<std::string>& args) {
             o.listCrs = true;
         } else if (a == "--auto-zone") {
             o.autoZone = true;
+            used.autoZone = true;
         } else if (a == "--north") {
             o.southern = false;
+            used.north = true;
         } else if (a == "--itrf2008") {
             o.itrf2008 = true;
+            used.itrf2008 = true;
         } else if (a == "--grid-shift") {
             o.gridShift = true;
+            used.gridShift = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--proj-pipeline") {
             o.projPipeline = true;
         } else if (a == "--ausgeoid98") {
             o.ausGeoid98 = true;
+            used.ausGeoid98 = true;
         } else if (a == "--from" || a == "--to") {
             if (!value(v))
                 return noValue();
@@ -408,10 +577,12 @@ Outcome<Options> parseOptions(const std::vector<std::string>& args) {
                 if (n < 1 || n > 3)
                     return bad(v);
                 o.isgSubZone = n;
+                used.isgSubZone = true;
             } else if (a == "--ang-zone") {
                 if (n < 1 || n > 8)
                     return bad(v);
                 o.angZone = n;
+                used.angZone = v;
             } else if (a == "--threads") {
                 if (n < 1)
                     return bad(v);
@@ -428,6 +599,7 @@ Outcome<Options> parseOptions(const std::vector<std::string>& args) {
             if (!parseDecimal(v, e) || e < kEarliestEpoch || e > kLatestEpoch)
                 return bad(v + " (an epoch is a year from 1900 to 2200)");
             o.epoch = e;
+            used.epoch = true;
         } else if (a == "--ang-params") {
             if (!value(v))
                 return noValue();
@@ -440,6 +612,14 @@ Outcome<Options> parseOptions(const std::vector<std::string>& args) {
                     return bad(v);
             }
             o.angParams = {p[0], p[1], p[2], p[3], p[4], p[5], p[6]};
+            used.angParams = true;
+        } else if (a == "--dms-style") {
+            if (!value(v))
+                return noValue();
+            if (v != "plain" && v != "symbols")
+                return bad(v);
+            o.dmsSymbols = v == "symbols";
+            dmsStyle = v;
         } else if (a == "--height-in" || a == "--height-out") {
             if (!value(v))
                 return noValue();
@@ -459,7 +639,7 @@ Outcome<Options> parseOptions(const std::vector<std::string>& args) {
     const bool gisInput = haveFile && isGisPath(f.input);
     if ((!haveFrom && !gisInput) || !haveTo) {
         return haveFrom || gisInput ? optionFault("--to", "option --to is required")
-                        : optionFault("--from", "option --from is required");
+                                    : optionFault("--from", "option --from is required");
     }
     if (haveHeightIn != haveHeightOut) {
         return haveHeightIn ? optionFault("--height-in", "option --height-in needs --height-out")
@@ -468,6 +648,19 @@ Outcome<Options> parseOptions(const std::vector<std::string>& args) {
     o.heights = haveHeightIn;
     if (const std::optional<Fault> contradiction = applyCodes(o, codedEnds, given)) {
         return *contradiction;
+    }
+    // A GIS file whose layers name their systems may convert from any datum.
+    if (!(gisInput && !haveFrom)) {
+        if (const std::optional<Fault> unused = unusedOption(o, given, used)) {
+            return *unused;
+        }
+    }
+    if (!dmsStyle.empty() &&
+        (haveFile || (o.out != CoordType::DegMinSec && o.out != CoordType::DegMin))) {
+        return optionFault("--dms-style",
+                           haveFile ? "option --dms-style works on standard input only, not "
+                                      "with --file"
+                                    : "option --dms-style needs --out dms or --out dm");
     }
     if (o.projPipeline && (o.autoZone || haveFile)) {
         return optionFault("--proj-pipeline",
@@ -490,8 +683,9 @@ Outcome<Options> parseOptions(const std::vector<std::string>& args) {
                            "option --auto-zone works on standard input only, not with --file");
     }
     if (!f.format.empty() && !gisInput) {
-        return optionFault("--format", "option --format needs a GIS file as --file (.gpkg, .shp, "
-                                       ".geojson, .json, .fgb or .gpx)");
+        return optionFault("--format",
+                           "option --format needs a GIS file as --file (.gpkg, .shp, "
+                           ".geojson, .json, .fgb or .gpx)");
     }
     f.fromGiven = haveFrom;
     // A GIS file's heights are the Z of its geometries.
@@ -539,6 +733,7 @@ std::unique_ptr<Session> openSession(const Options& options, const GridFolders& 
     setup.onDemandGeoidLookups = kOnDemandGeoidLookups;
     setup.telling = Telling::OncePerRun;
     setup.gridFileSearch = GridFileSearch::OncePerRun;
+    setup.namesSearchedFolders = true;
     auto session = std::make_unique<Session>(std::move(setup), std::move(messages));
     // A grid shift that cannot be made falls back to the formulas: say so before converting.
     session->checkGridFiles(options.from, options.to);
@@ -568,7 +763,18 @@ LineConverter::LineConverter(const Options& options, Session& session, double to
       inputProjection_(projectionOf(settings_, settings_.inputDatum)),
       session_(session),
       pipeline_(session_.shifter(), &session_.geoid(), GeoidUse::KeptForRun,
-                ConversionRequest{options_.out == CoordType::EastingNorthing, false}) {}
+                ConversionRequest{options_.out == CoordType::EastingNorthing, false}),
+      zoneTold_(options_.autoZone && options_.out == CoordType::EastingNorthing &&
+                (hasUtmZones(options_.to) || options_.to == DatumId::ISG)) {}
+
+std::string epochTold(const Options& options, double todayEpoch) {
+    if (!anyLeg(options, [](RouteMethod m) { return m == RouteMethod::TimeDependentHelmert; })) {
+        return "";
+    }
+    const std::string epoch = formatFixed(options.epoch.value_or(todayEpoch), 3);
+    return options.epoch ? "epoch " + epoch + " (--epoch)"
+                         : "epoch " + epoch + ", today's date (--epoch YEAR converts at another)";
+}
 
 ConversionSettings conversionSettingsOf(const Options& options, double todayEpoch) {
     ConversionSettings c;
@@ -645,19 +851,115 @@ void appendInteger(std::string& out, int value) {
 
 }  // namespace
 
+namespace {
+
+// The text after the values a line needs, as the line has it (from the separator after the last
+// value on), when it holds more than separators: extra columns are copied to the output line.
+std::string_view restOf(std::string_view line, std::size_t end) {
+    const std::string_view rest = line.substr(end);
+    return rest.find_first_not_of(" \t,") == std::string_view::npos ? std::string_view() : rest;
+}
+
+// A UTM zone and latitude band before an easting ("56H"): the zone from 1 to 60 and a band
+// letter from C to X without I and O (either case), C to M in the southern hemisphere; zone 0
+// for a text that is none.
+struct ZoneDesignator {
+    int zone = 0;
+    char band = ' ';
+    bool southern = true;
+};
+
+ZoneDesignator zoneDesignatorOf(std::string_view text) {
+    ZoneDesignator z;
+    if (text.size() < 2 || text.size() > 3) {
+        return z;
+    }
+    const char letter = text.back();
+    const char band =
+        letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+    const std::string_view digits = text.substr(0, text.size() - 1);
+    int zone = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') {
+            return z;
+        }
+        zone = zone * 10 + (c - '0');
+    }
+    if (zone < 1 || zone > 60 || band < 'C' || band > 'X' || band == 'I' || band == 'O') {
+        return z;
+    }
+    z.zone = zone;
+    z.band = band;
+    z.southern = band < 'N';
+    return z;
+}
+
+// Why an angle of a degrees-minutes(-seconds) line was refused.
+std::string angleError(const WrittenAngle& angle, bool isLatitude, bool dms, bool heights) {
+    const std::string what = isLatitude ? "latitude" : "longitude";
+    switch (angle.fault) {
+        case WrittenAngleFault::None:
+        case WrittenAngleFault::Shape:
+            break;
+        case WrittenAngleFault::SignAndLetter:
+            return what + " has both a sign and a hemisphere letter";
+        case WrittenAngleFault::WrongLetter:
+            return what + (isLatitude ? " takes the hemisphere letter N or S"
+                                      : " takes the hemisphere letter E or W");
+        case WrittenAngleFault::Part:
+            switch (angle.part) {
+                case AnglePart::Degrees:
+                    return what + " degrees must be an integer";
+                case AnglePart::Minutes:
+                    return what + (dms ? " minutes must be an integer between 0 and 59"
+                                       : " minutes must be a number between 0 and 60");
+                case AnglePart::Seconds:
+                    return what + " seconds must be a number between 0 and 60";
+            }
+            break;
+    }
+    std::string error = dms ? "expected \"D M S, D M S\"" : "expected \"D M, D M\"";
+    if (heights)
+        error += " and a height";
+    return error;
+}
+
+}  // namespace
+
 bool LineConverter::parse(std::string_view line, Input& input, std::string& error) const {
     const std::size_t values = options_.heights ? 3 : 2;
+    input.rest = std::string_view();
+    input.zone = 0;
     if (!isGeographic(options_.in) || options_.in == CoordType::DecimalDegrees) {
-        const Runs<3> t = runsOf<3>(line, BlankOrComma{});
-        if (t.count != values) {
-            error =
-                "expected " + std::to_string(values) + " values, found " + std::to_string(t.count);
+        const Runs<4> t = runsOf<4>(line, BlankOrComma{});
+        // With --auto-zone an easting and northing may come after their zone and band, as
+        // korimba-convert writes them ("56H 334567.477 6250001.415").
+        std::size_t k = 0;
+        if (options_.autoZone && options_.in == CoordType::EastingNorthing && t.count > 0) {
+            const ZoneDesignator zone = zoneDesignatorOf(t.run[0]);
+            if (zone.zone != 0) {
+                if (zone.southern != options_.southern) {
+                    error = std::string("band ") + zone.band +
+                            (zone.southern ? " lies in the southern hemisphere (without --north)"
+                                           : " lies in the northern hemisphere (--north)");
+                    return false;
+                }
+                input.zone = zone.zone;
+                k = 1;
+            }
+        }
+        if (t.count < values + k) {
+            error = "expected " + std::to_string(values) + " values" +
+                    (k == 1 ? " after the zone" : "") + ", found " + std::to_string(t.count - k);
             return false;
         }
-        const std::optional<double> first = readNumber(t.run[0], NumberLeniency::StrictField);
-        const std::optional<double> second = readNumber(t.run[1], NumberLeniency::StrictField);
+        const std::string_view& last = t.run[values - 1 + k];
+        input.rest =
+            restOf(line, static_cast<std::size_t>(last.data() - line.data()) + last.size());
+        const std::optional<double> first = readNumber(t.run[k], NumberLeniency::StrictField);
+        const std::optional<double> second = readNumber(t.run[k + 1], NumberLeniency::StrictField);
         const std::optional<double> height =
-            options_.heights ? readNumber(t.run[2], NumberLeniency::StrictField) : 0.0;
+            options_.heights ? readNumber(t.run[k + 2], NumberLeniency::StrictField) : 0.0;
         if (!first || !second || !height) {
             error = "not a number";
             return false;
@@ -682,90 +984,80 @@ bool LineConverter::parse(std::string_view line, Input& input, std::string& erro
         input.longitude = b;
         return true;
     }
-    // Degrees-minutes(-seconds): latitude and longitude separated by a comma, parts by blanks;
-    // with a height, the height after a second comma or as one more part of the longitude.
+    // Degrees-minutes(-seconds) as people write them (see readWrittenAngle): the latitude, then
+    // the longitude after blanks or a comma; with a height, the height after blanks or a comma.
     const bool dms = options_.in == CoordType::DegMinSec;
-    const std::size_t parts = dms ? 3 : 2;
-    constexpr std::size_t kMostGroups = 3;
-    Runs<4> fields[kMostGroups];
-    std::size_t groups = 0;
-    forEachField(line, ',', FieldQuotes::None, [&](std::size_t begin, std::size_t end) {
-        if (groups < kMostGroups) {
-            fields[groups] = runsOf<4>(line.substr(begin, end - begin), Blank{});
-        }
-        ++groups;
-        return true;
-    });
-    if (options_.heights && groups == 2 && fields[1].count == parts + 1) {
-        fields[2] = Runs<4>{};
-        fields[2].run[0] = fields[1].run[parts];
-        fields[2].count = 1;
-        fields[1].count = parts;
-        groups = 3;
-    }
-    if (groups != (options_.heights ? 3u : 2u) || fields[0].count != parts ||
-        fields[1].count != parts || (options_.heights && fields[2].count != 1)) {
-        error = dms ? "expected \"D M S, D M S\"" : "expected \"D M, D M\"";
-        if (options_.heights)
-            error += " and a height";
+    auto skipSeparator = [&line](std::size_t i) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        if (i < line.size() && line[i] == ',')
+            ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        return i;
+    };
+    const WrittenAngle latitude = readWrittenAngle(line, 0, options_.in, true);
+    if (!latitude.degrees) {
+        error = angleError(latitude, true, dms, options_.heights);
         return false;
     }
-    double angles[2];
-    for (int k = 0; k < 2; ++k) {
-        const Runs<4>& f = fields[k];
-        const char* what = k == 0 ? "latitude" : "longitude";
-        const AngleReading angle =
-            readAngle({f.run[0], f.run[1], dms ? f.run[2] : std::string_view()}, options_.in,
-                      NumberLeniency::StrictField);
-        if (!angle.degrees) {
-            error = what;
-            switch (angle.refused) {
-                case AnglePart::Degrees:
-                    error += " degrees must be an integer";
-                    break;
-                case AnglePart::Minutes:
-                    error += dms ? " minutes must be an integer between 0 and 59"
-                                 : " minutes must be a number between 0 and 60";
-                    break;
-                case AnglePart::Seconds:
-                    error += " seconds must be a number between 0 and 60";
-                    break;
-            }
+    const WrittenAngle longitude =
+        readWrittenAngle(line, skipSeparator(latitude.end), options_.in, false);
+    if (!longitude.degrees) {
+        error = angleError(longitude, false, dms, options_.heights);
+        return false;
+    }
+    std::size_t end = longitude.end;
+    if (options_.heights) {
+        const std::size_t begin = skipSeparator(end);
+        end = begin;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != ',')
+            ++end;
+        if (end == begin) {
+            error = angleError(WrittenAngle{}, true, dms, true);
             return false;
         }
-        angles[k] = *angle.degrees;
-    }
-    if (options_.heights) {
+        input.rest = restOf(line, end);
         const std::optional<double> height =
-            readNumber(fields[2].run[0], NumberLeniency::StrictField);
+            readNumber(line.substr(begin, end - begin), NumberLeniency::StrictField);
         if (!height) {
             error = "height is not a number";
             return false;
         }
         input.height = *height;
     }
-    if (angles[0] < -90.0 || angles[0] > 90.0) {
+    input.rest = restOf(line, end);
+    if (*latitude.degrees < -90.0 || *latitude.degrees > 90.0) {
         error = "latitude must be between -90 and 90";
         return false;
     }
-    if (angles[1] < -180.0 || angles[1] > 180.0) {
+    if (*longitude.degrees < -180.0 || *longitude.degrees > 180.0) {
         error = "longitude must be between -180 and 180";
         return false;
     }
-    input.latitude = angles[0];
-    input.longitude = angles[1];
+    input.latitude = *latitude.degrees;
+    input.longitude = *longitude.degrees;
     return true;
 }
 
-void LineConverter::format(const ConvertedPoint& point, std::string& out) const {
+void LineConverter::format(const ConvertedPoint& point, bool heightFailed, std::string& out) const {
     const double x =
         options_.out == CoordType::EastingNorthing ? point.grid.easting : point.position.longitude;
     const double y =
         options_.out == CoordType::EastingNorthing ? point.grid.northing : point.position.latitude;
-    const double height = point.height;
     const int enDecimals = options_.decimals.value_or(3);
+    const bool angles = options_.out == CoordType::DegMinSec || options_.out == CoordType::DegMin;
     switch (options_.out) {
         case CoordType::EastingNorthing:
+            // With --auto-zone the zone and band come first ("56H"), as GeoConvert writes them:
+            // without them the eastings of two zones cannot be told apart.
+            if (zoneTold_) {
+                appendInteger(out, lineSettings_.zone);
+                const char band = latitudeBandLetter(point.position.latitude);
+                if (band != ' ')
+                    out += band;
+                out += ' ';
+            }
             appendFixed(out, x, enDecimals);
             out += ' ';
             appendFixed(out, y, enDecimals);
@@ -780,10 +1072,17 @@ void LineConverter::format(const ConvertedPoint& point, std::string& out) const 
             // Seconds (or minutes) rounded to 60 carry into the minutes and degrees.
             for (int k = 0; k < 2; ++k) {
                 const double v = k == 0 ? y : x;
+                const int decimals =
+                    options_.decimals.value_or(options_.out == CoordType::DegMinSec ? 5 : 7);
+                if (options_.dmsSymbols) {
+                    if (k == 1)
+                        out += ' ';
+                    appendSymbolAngle(out, v, k == 0, options_.out, decimals);
+                    continue;
+                }
                 if (k == 1)
                     out += ", ";
                 if (options_.out == CoordType::DegMinSec) {
-                    const int decimals = options_.decimals.value_or(5);
                     const DegreesParts p = roundedDms(v, k == 0, decimals);
                     out += p.degrees;
                     out += ' ';
@@ -791,7 +1090,6 @@ void LineConverter::format(const ConvertedPoint& point, std::string& out) const 
                     out += ' ';
                     appendFixed(out, p.seconds, decimals);
                 } else {
-                    const int decimals = options_.decimals.value_or(7);
                     const DegreesMinutes m = roundedDm(v, k == 0, decimals);
                     out += m.degrees;
                     out += ' ';
@@ -801,30 +1099,30 @@ void LineConverter::format(const ConvertedPoint& point, std::string& out) const 
             break;
     }
     if (options_.heights) {
-        out +=
-            options_.out == CoordType::EastingNorthing || options_.out == CoordType::DecimalDegrees
-                ? " "
-                : ", ";
-        appendFixed(out, height, enDecimals);
+        out += angles && !options_.dmsSymbols ? ", " : " ";
+        if (heightFailed) {
+            out += '*';
+        } else {
+            appendFixed(out, point.height, enDecimals);
+        }
     }
 }
 
-void LineConverter::failed(std::string& out) const {
-    switch (options_.out) {
-        case CoordType::DegMinSec:
-            out += "* * *, * * *";
-            break;
-        case CoordType::DegMin:
-            out += "* *, * *";
-            break;
-        default:
-            out += "* *";
-            break;
+void LineConverter::failed(std::string_view rest, std::string& out) const {
+    const bool angles = options_.out == CoordType::DegMinSec || options_.out == CoordType::DegMin;
+    if (options_.dmsSymbols) {
+        out += "* *";
+    } else if (options_.out == CoordType::DegMinSec) {
+        out += "* * *, * * *";
+    } else if (options_.out == CoordType::DegMin) {
+        out += "* *, * *";
+    } else {
+        out += zoneTold_ ? "* * *" : "* *";
     }
     if (options_.heights) {
-        out += options_.out == CoordType::DegMinSec || options_.out == CoordType::DegMin ? ", *"
-                                                                                         : " *";
+        out += angles && !options_.dmsSymbols ? ", *" : " *";
     }
+    out += rest;
 }
 
 bool LineConverter::convertLine(std::string_view line, std::string& out, std::string& error) {
@@ -846,38 +1144,41 @@ bool LineConverter::appendLine(std::string_view line, std::string& out, std::str
     }
     Input input;
     if (!parse(text, input, error)) {
-        failed(out);
+        failed(input.rest, out);
         return false;
     }
 
     // The input position, on the input datum; with --auto-zone the zone follows it, and the
-    // same easting and northing are then read in the zone of the position they gave.
+    // same easting and northing are then read in the zone of the position they gave, unless the
+    // line gave their zone.
     const TypedPoint typed = options_.in == CoordType::EastingNorthing
                                  ? TypedPoint::eastingNorthing(input.easting, input.northing)
                                  : TypedPoint::latitudeLongitude(input.latitude, input.longitude);
-    const InputPosition taken = options_.autoZone
+    auto inGivenZone = [&] {
+        lineSettings_.zone = input.zone;
+        return inputPosition(projectionOf(lineSettings_, lineSettings_.inputDatum), input.zone,
+                             typed);
+    };
+    const InputPosition taken = input.zone != 0 ? inGivenZone()
+                                : options_.autoZone
                                     ? inputPosition(settings_, typed, ZoneRule::FollowLongitude)
                                     : inputPosition(inputProjection_, settings_.zone, typed);
     if (!taken.ok()) {
         error = "the easting and northing give no position in the zone";
-        failed(out);
+        failed(input.rest, out);
         return false;
     }
     lineSettings_.zone = taken.zone;
     const ConvertedPoint point = pipeline_.convert(lineSettings_, taken.position, input.height);
     if (!routeTaken_) {
-        firstRoute_ = describeRoute(point.route);
+        firstRoute_ = describeRoute(point.route, session_.folders());
         routeTaken_ = true;
     }
-    const std::size_t lineStart = out.size();
-    format(point, out);
+    // The height the geoid could not give is "*"; a missing or damaged geoid file has been told
+    // once through the sink, a point outside the grid is told for its line.
+    format(point, point.heightFailed, out);
+    out += input.rest;
     if (point.heightFailed) {
-        // The height the geoid could not give is "*"; a missing or damaged geoid file has been
-        // told once through the sink, a point outside the grid is told for its line.
-        const std::size_t lastBlank = out.find_last_of(' ');
-        out.erase(lastBlank == std::string::npos || lastBlank < lineStart ? lineStart
-                                                                          : lastBlank + 1);
-        out += '*';
         if (session_.geoid().lastFailure() &&
             session_.geoid().lastFailure()->kind == FaultKind::NoValue) {
             error = "no geoid height at this position";

@@ -66,6 +66,7 @@ struct Options {
     HeightType heightOut = HeightType::EllipsoidalHeight;
     bool ausGeoid98 = false;
     std::optional<int> decimals;
+    bool dmsSymbols = false;    // --dms-style symbols: dms and dm written as 33°52′04.12300″S
     int threads = 0;            // --threads: 0 for the cores the process may run on
     bool verbose = false;       // tell the route of the first converted line
     bool projPipeline = false;  // print the conversion as a PROJ pipeline instead
@@ -90,6 +91,11 @@ std::string crsListText();
 // neither end has a code. An easting and northing with --auto-zone has none, its zone following
 // each point.
 std::string crsCodesOfEnds(const Options& options);
+
+// What --verbose tells of the epoch of a conversion with a leg that depends on it (to or from
+// WGS84): "epoch 2020.500 (--epoch)", or "epoch 2026.997, today's date (--epoch YEAR converts at
+// another)" when no --epoch was given; empty for a conversion whose legs do not depend on it.
+std::string epochTold(const Options& options, double todayEpoch);
 
 // The pipeline's settings of the options; todayEpoch when they give no epoch.
 ConversionSettings conversionSettingsOf(const Options& options, double todayEpoch);
@@ -125,10 +131,13 @@ class LineConverter {
                   double todayEpoch = 2000.0);
 
     // Converts one line (without its line end) into out. Blank lines and comments are copied,
-    // without a carriage return at the end. Returns false when the line cannot be read (out then
-    // holds "*" for each value and error says what was wrong) or its height cannot be converted
-    // (out holds "*" for the height; error is empty when the geoid file was missing or damaged,
-    // which the sink has told once already).
+    // without a carriage return at the end; the text after the values the line needs (extra
+    // columns) follows the converted values as the line has it; with --auto-zone an easting and
+    // northing come after their zone and band ("56H"). Returns false when the line cannot be read
+    // (out then holds "*" for each value, then the extra columns where they were found, and
+    // error says what was wrong) or its height cannot be converted (out holds "*" for the height;
+    // error is empty when the geoid file was missing or damaged, which the sink has told once
+    // already).
     bool convertLine(std::string_view line, std::string& out, std::string& error);
     // The same, the line's output appended to out (without a line end): a writer of many lines
     // collects them in one buffer.
@@ -147,10 +156,12 @@ class LineConverter {
         double easting = 0.0;  // grid input
         double northing = 0.0;
         double height = 0.0;
+        std::string_view rest;  // the extra columns, copied to the output line
+        int zone = 0;           // the zone given before an easting (--auto-zone), 0 for none
     };
     bool parse(std::string_view line, Input& input, std::string& error) const;
-    void format(const ConvertedPoint& point, std::string& out) const;
-    void failed(std::string& out) const;
+    void format(const ConvertedPoint& point, bool heightFailed, std::string& out) const;
+    void failed(std::string_view rest, std::string& out) const;
 
     std::unique_ptr<Session> ownSession_;  // when made with folders
     Options options_;
@@ -161,6 +172,7 @@ class LineConverter {
     ConversionPipeline pipeline_;
     std::string firstRoute_;
     bool routeTaken_ = false;
+    bool zoneTold_;  // --auto-zone: each easting and northing after its zone and band
 };
 
 }  // namespace korimba::cli

@@ -46,6 +46,17 @@ Outcome<FileJob> fileJob(const Options& options, double todayEpoch);
 // there, cannot be read or holds a line too long to take, kExitBadOptions otherwise.
 int fileJobExitStatus(const Fault& fault);
 
+// Whether a --file conversion is one of GIS files: its input or its output has a GIS file's
+// extension, or --format names an output driver.
+bool isGisFileConversion(const FileOptions& files);
+
+// Converts GIS files through the module that holds GDAL (korimba-gis.so), loaded only now: from
+// programFolder (the build folder), else from the library folder of an installed korimba-convert
+// (KORIMBA_GIS_MODULE_RELATIVE, from programFolder). Returns what the conversion returns, or
+// kExitFileFailed, told on err, when the module cannot be loaded.
+int runGisFileModule(const Options& options, double todayEpoch, const GridFolders& folders,
+                     const std::string& programFolder, std::FILE* err, bool progress);
+
 // What was wrong with coordinates that failed a check, as standard error tells it: "invalid
 // input easting/northing: easting 1.000000, northing not a number".
 std::string invalidCoordinatesText(const InvalidCoordinates& found);

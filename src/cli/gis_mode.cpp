@@ -156,10 +156,6 @@ const char* coordTypeName(bool geographic) {
 
 }  // namespace
 
-bool isGisFileConversion(const FileOptions& files) {
-    return isGisPath(files.input) || isGisPath(files.output) || !files.format.empty();
-}
-
 int runGisFile(const Options& options, double todayEpoch, const GridFolders& folders,
                MessageSink messages, std::FILE* err, bool progress) {
     const FileOptions& f = *options.file;
@@ -240,3 +236,17 @@ int runGisFile(const Options& options, double todayEpoch, const GridFolders& fol
 }
 
 }  // namespace korimba::cli
+
+// The entry point korimba-convert finds when it loads this module (see runGisFileModule):
+// C linkage, so that it is found by name. The options and folders are korimba-convert's own,
+// made by the same compiler from the same headers.
+extern "C" __attribute__((visibility("default"))) int korimba_run_gis_file(
+    const korimba::cli::Options* options, double todayEpoch, const korimba::GridFolders* folders,
+    std::FILE* err, int progress) {
+    return korimba::cli::runGisFile(
+        *options, todayEpoch, *folders,
+        [err](const std::string& message) {
+            std::fprintf(err, "korimba-convert: %s\n", message.c_str());
+        },
+        err, progress != 0);
+}

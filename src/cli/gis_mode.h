@@ -8,13 +8,11 @@
 
 // korimba-convert --file with GIS files (gisfiles/gis_conversion.h): the input opened and the
 // coordinate system of each layer found, the session opened for the datums of its layers, and
-// the conversion run with what goes wrong told on standard error.
+// the conversion run with what goes wrong told on standard error. Built into the module
+// korimba-gis.so with GDAL, which korimba-convert loads only for a GIS file (runGisFileModule in
+// file_mode.h), so that no other run pays for loading GDAL.
 
 namespace korimba::cli {
-
-// Whether a --file conversion is one of GIS files: its input or its output has a GIS file's
-// extension, or --format names an output driver.
-bool isGisFileConversion(const FileOptions& files);
 
 // Converts a GIS file: what goes wrong is told on err, each feature that cannot be converted
 // with its layer and feature id; with progress, the features converted so far. Returns the exit

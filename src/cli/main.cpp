@@ -1,7 +1,9 @@
 // korimba-convert: converts points from standard input to standard output, one line each.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -14,7 +16,6 @@
 
 #include "cli/converter.h"
 #include "cli/file_mode.h"
-#include "cli/gis_mode.h"
 #include "fileconv/line_reader.h"
 #include "fileconv/ordered_blocks.h"
 #include "geodesy/itrf.h"
@@ -41,6 +42,38 @@ struct StreamBlock {
     std::string route;
 };
 
+// Standard output with every write checked. The first failure (a full disk, a device that takes
+// nothing) is kept with its errno and told at the end with exit status 3, so that a script never
+// takes a cut output for the whole one.
+class CheckedOutput {
+  public:
+    // False once any write has failed; nothing more is written then.
+    bool write(const char* data, std::size_t size) {
+        if (error_ != 0) {
+            return false;
+        }
+        errno = 0;
+        if (std::fwrite(data, 1, size, stdout) != size) {
+            error_ = errno != 0 ? errno : EIO;
+        }
+        return error_ == 0;
+    }
+    bool write(const std::string& text) { return write(text.data(), text.size()); }
+    // Flushes the buffer; false when that or any earlier write failed.
+    bool flush() {
+        errno = 0;
+        if (error_ == 0 && std::fflush(stdout) != 0) {
+            error_ = errno != 0 ? errno : EIO;
+        }
+        return error_ == 0;
+    }
+    bool failed() const { return error_ != 0; }
+    int error() const { return error_; }
+
+  private:
+    int error_ = 0;
+};
+
 // Lines go through in blocks of this many, or as many as fill this many bytes.
 constexpr std::size_t kStreamBlockLines = 4096;
 constexpr std::size_t kStreamBlockBytes = 1 << 20;
@@ -50,7 +83,8 @@ constexpr std::size_t kStreamBlocksPerThread = 3;
 // written in input order: the same output as one line at a time, for an input that is no
 // terminal (no one waits for each line's answer). The session of the run has told what is wrong
 // with the grid files; the threads' own sessions tell nothing.
-int convertStreamOnThreads(const cli::Options& options, int threads, double todayEpoch) {
+int convertStreamOnThreads(const cli::Options& options, int threads, double todayEpoch,
+                           CheckedOutput& output) {
     // Each on cache lines of its own: the workers write to theirs at every line.
     struct alignas(64) Worker {
         std::unique_ptr<cli::LineConverter> converter;
@@ -127,7 +161,7 @@ int convertStreamOnThreads(const cli::Options& options, int threads, double toda
                     break;  // nothing more to tell of this block
                 }
             }
-            std::fwrite(b.out.data(), 1, b.out.size(), stdout);
+            output.write(b.out);
         }
     }
     const Status read = reader.status("standard input");
@@ -137,13 +171,11 @@ int convertStreamOnThreads(const cli::Options& options, int threads, double toda
                      read.fault().message.c_str());
         return cli::kExitFileFailed;
     }
-    if (std::fflush(stdout) != 0) {
-        return 1;
-    }
+    output.flush();
     return status;
 }
 
-int convert(int argc, char** argv) {
+int convert(int argc, char** argv, CheckedOutput& output) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const Outcome<cli::Options> options = cli::parseOptions(args);
     if (!options) {
@@ -152,16 +184,16 @@ int convert(int argc, char** argv) {
         return 2;
     }
     if (options->help) {
-        std::fputs(cli::usage().c_str(), stdout);
+        output.write(cli::usage());
         return 0;
     }
     if (options->version) {
-        std::fputs("korimba-convert " KORIMBA_VERSION "\n", stdout);
+        output.write(std::string("korimba-convert " KORIMBA_VERSION "\n"));
         return 0;
     }
     if (options->listCrs) {
-        std::fputs(cli::crsListText().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        output.write(cli::crsListText());
+        return 0;
     }
     // --verbose names the EPSG codes of the two ends, where there are any, on standard error:
     // beside a PROJ pipeline as a comment line, the pipeline that cct reads on standard output
@@ -183,13 +215,25 @@ int convert(int argc, char** argv) {
         if (!endCodes.empty()) {
             std::fprintf(stderr, "# %s\n", endCodes.c_str());
         }
-        std::printf("%s\n", pipeline.text.c_str());
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        if (const std::string epoch = options->verbose ? cli::epochTold(*options, todayEpoch) : "";
+            !epoch.empty()) {
+            std::fprintf(stderr, "# %s\n", epoch.c_str());
+        }
+        output.write(pipeline.text + "\n");
+        return 0;
     }
 
     // A GIS file's layers name their own coordinate systems, which the options do not give.
     if (!endCodes.empty() && !(options->file && cli::isGisFileConversion(*options->file))) {
         std::fprintf(stderr, "%s\n", endCodes.c_str());
+    }
+    // --verbose tells the epoch of a time-dependent conversion, and whether it is today's.
+    if (options->verbose &&
+        !(options->file && cli::isGisFileConversion(*options->file) && !options->file->fromGiven)) {
+        const std::string epoch = cli::epochTold(*options, todayEpoch);
+        if (!epoch.empty()) {
+            std::fprintf(stderr, "%s\n", epoch.c_str());
+        }
     }
 
     // The grid and geoid files of the run, in either mode, each problem with them told once.
@@ -202,11 +246,8 @@ int convert(int argc, char** argv) {
 
     if (options->file && cli::isGisFileConversion(*options->file)) {
         const bool progress = options->file->progress.value_or(::isatty(STDERR_FILENO) != 0);
-        return cli::runGisFile(*options, todayEpoch, gridFileFolders(programFolder()),
-                               [](const std::string& message) {
-                                   std::fprintf(stderr, "korimba-convert: %s\n", message.c_str());
-                               },
-                               stderr, progress);
+        return cli::runGisFileModule(*options, todayEpoch, gridFileFolders(programFolder()),
+                                     programFolder(), stderr, progress);
     }
     if (options->file) {
         const Outcome<cli::FileJob> job = cli::fileJob(*options, todayEpoch);
@@ -230,7 +271,7 @@ int convert(int argc, char** argv) {
     const int asked = options->threads > 0 ? options->threads : availableThreads();
     const int threads = std::min(asked, kMostConversionThreads);
     if (threads > 1 && !options->heights && ::isatty(STDIN_FILENO) == 0) {
-        return convertStreamOnThreads(*options, threads, todayEpoch);
+        return convertStreamOnThreads(*options, threads, todayEpoch, output);
     }
     cli::LineConverter converter(*options, *session, todayEpoch);
     bool routeTold = !options->verbose;
@@ -244,8 +285,8 @@ int convert(int argc, char** argv) {
     const bool interactive = ::isatty(STDIN_FILENO) != 0;
     std::string out;
     out.reserve(kOutputBlock + 4096);
-    auto writeOut = [&out] {
-        std::fwrite(out.data(), 1, out.size(), stdout);
+    auto writeOut = [&out, &output] {
+        output.write(out);
         out.clear();
     };
     std::string_view line;
@@ -266,9 +307,12 @@ int convert(int argc, char** argv) {
         out += '\n';
         if (interactive) {
             writeOut();
-            std::fflush(stdout);
+            output.flush();
         } else if (out.size() >= kOutputBlock) {
             writeOut();
+        }
+        if (output.failed()) {
+            break;  // told at the end; the rest could not be written either
         }
     }
     writeOut();
@@ -279,9 +323,7 @@ int convert(int argc, char** argv) {
                      read.fault().message.c_str());
         return cli::kExitFileFailed;
     }
-    if (std::fflush(stdout) != 0) {
-        return 1;
-    }
+    output.flush();
     return status;
 }
 
@@ -289,7 +331,14 @@ int convert(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     try {
-        return convert(argc, argv);
+        CheckedOutput output;
+        const int status = convert(argc, argv, output);
+        if (!output.flush()) {
+            std::fprintf(stderr, "korimba-convert: cannot write to standard output: %s\n",
+                         std::strerror(output.error()));
+            return korimba::cli::kExitFileFailed;
+        }
+        return status;
     } catch (const std::bad_alloc&) {
         // The temporary output of a file conversion is gone with the unwinding.
         std::fputs("korimba-convert: out of memory\n", stderr);

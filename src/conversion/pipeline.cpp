@@ -80,6 +80,22 @@ std::string describeRoute(const Route& route) {
     return text;
 }
 
+std::string describeRoute(const Route& route, const GridFolders& folders) {
+    std::string text;
+    for (int i = 0; i < route.count; ++i) {
+        const RouteStep& step = route.steps[i];
+        if (i > 0)
+            text += "; ";
+        text += describeStep(step);
+        const std::string name = shiftGridFile(step.grid);
+        if (step.method == RouteMethod::GridShift && gridFileExists(folders, name)) {
+            const std::string path = findGridFile(folders, name);
+            text += " in " + path.substr(0, path.size() - name.size());
+        }
+    }
+    return text;
+}
+
 ConversionPipeline::ConversionPipeline(GridShifter* shifter, GeoidGrids* geoid, GeoidUse geoidUse,
                                        ConversionRequest request)
     : shifter_(shifter), geoid_(geoid), geoidUse_(geoidUse), request_(request) {}

@@ -111,6 +111,9 @@ int outputEastNorthDecimals(const ConversionSettings& settings, bool gridUsed);
 // The route in words: "AGD66 -> GDA94: NTv2 grid AGD66_Australia.gsb", or "GDA94 -> WGS84:
 // 14-parameter Helmert (ITRF2000) at epoch 2026.50"; the steps joined by "; ".
 std::string describeRoute(const Route& route);
+// The same, each grid file with the folder it was read from: "AGD66 -> GDA94: NTv2 grid
+// AGD66_Australia.gsb in /usr/share/korimba/" (korimba-convert's --verbose).
+std::string describeRoute(const Route& route, const GridFolders& folders);
 
 class ConversionPipeline {
   public:

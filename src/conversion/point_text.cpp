@@ -418,4 +418,181 @@ std::string numberText(double value, int decimals, TextRounding rounding) {
     return std::string(buffer, writeNumberText(buffer, value, decimals, rounding));
 }
 
+namespace {
+
+constexpr std::string_view kDegreeSign = "\xC2\xB0";       // U+00B0
+constexpr std::string_view kPrime = "\xE2\x80\xB2";        // U+2032
+constexpr std::string_view kDoublePrime = "\xE2\x80\xB3";  // U+2033
+
+// The symbol of an angle part at position i of a text: its part (1 degrees, 2 minutes, 3
+// seconds, 0 for none) and its length in bytes.
+struct PartSymbol {
+    int part = 0;
+    std::size_t length = 0;
+};
+
+PartSymbol partSymbolAt(std::string_view text, std::size_t i) {
+    const std::string_view at = text.substr(i);
+    auto starts = [at](std::string_view symbol) { return at.substr(0, symbol.size()) == symbol; };
+    if (starts(kDegreeSign))
+        return {1, kDegreeSign.size()};
+    if (starts(kPrime))
+        return {2, kPrime.size()};
+    if (starts(kDoublePrime))
+        return {3, kDoublePrime.size()};
+    if (starts("''"))
+        return {3, 2};
+    if (starts("'"))
+        return {2, 1};
+    if (starts("\""))
+        return {3, 1};
+    return {};
+}
+
+bool endsAnglePart(std::string_view text, std::size_t i) {
+    return i >= text.size() || isBlank(text[i]) || text[i] == ',' ||
+           partSymbolAt(text, i).part != 0;
+}
+
+bool isLetterOfAngle(char c, bool isLatitude) {
+    const char upper = static_cast<char>(c & ~0x20);
+    return isLatitude ? upper == 'N' || upper == 'S' : upper == 'E' || upper == 'W';
+}
+
+// A hemisphere letter at i that no other letter touches.
+bool isLoneHemisphereLetter(std::string_view text, std::size_t i) {
+    return i < text.size() && hemisphereSign(text[i]) != 0 &&
+           (i == 0 || !isAsciiLetter(text[i - 1])) &&
+           (i + 1 >= text.size() || !isAsciiLetter(text[i + 1]));
+}
+
+std::size_t skipBlanks(std::string_view text, std::size_t i) {
+    while (i < text.size() && isBlank(text[i])) {
+        ++i;
+    }
+    return i;
+}
+
+WrittenAngle refusedAngle(WrittenAngleFault fault, std::size_t end) {
+    WrittenAngle r;
+    r.fault = fault;
+    r.end = end;
+    return r;
+}
+
+// Minutes and seconds are written with two integer digits ("04.123").
+void appendTwoDigitNumber(std::string& out, double value, int decimals) {
+    if (value < 10.0) {
+        out += '0';
+    }
+    char buffer[kNumberTextCapacity];
+    out.append(buffer, writeNumberText(buffer, value, decimals, TextRounding::BinaryFixed));
+}
+
+}  // namespace
+
+WrittenAngle readWrittenAngle(std::string_view line, std::size_t from, CoordType form,
+                              bool isLatitude) {
+    const int parts = form == CoordType::DegMinSec ? 3 : 2;
+    std::size_t i = skipBlanks(line, from);
+    int letterSign = 0;
+    if (isLoneHemisphereLetter(line, i)) {
+        if (!isLetterOfAngle(line[i], isLatitude)) {
+            return refusedAngle(WrittenAngleFault::WrongLetter, i);
+        }
+        letterSign = hemisphereSign(line[i]);
+        i = skipBlanks(line, i + 1);
+    }
+    std::string_view texts[3];
+    for (int k = 0; k < parts; ++k) {
+        if (k > 0) {
+            i = skipBlanks(line, i);
+        }
+        const std::size_t start = i;
+        while (!endsAnglePart(line, i)) {
+            ++i;
+        }
+        std::string_view token = line.substr(start, i - start);
+        // The last part may carry its hemisphere letter ("30.5S").
+        if (k == parts - 1 && token.size() > 1 &&
+            isLoneHemisphereLetter(line, start + token.size() - 1)) {
+            if (letterSign != 0) {
+                return refusedAngle(WrittenAngleFault::Shape, i);
+            }
+            if (!isLetterOfAngle(token.back(), isLatitude)) {
+                return refusedAngle(WrittenAngleFault::WrongLetter, i);
+            }
+            letterSign = hemisphereSign(token.back());
+            token.remove_suffix(1);
+        }
+        // A part missing before a hemisphere letter ("33°52′S" of the DMS form).
+        if (token.empty() || (token.size() == 1 && isLoneHemisphereLetter(line, start))) {
+            return refusedAngle(WrittenAngleFault::Shape, i);
+        }
+        texts[k] = token;
+        const PartSymbol symbol = partSymbolAt(line, i);
+        if (symbol.part != 0) {
+            if (symbol.part != k + 1) {
+                return refusedAngle(WrittenAngleFault::Shape, i);
+            }
+            i += symbol.length;
+        }
+    }
+    // A letter after the last part, attached or after blanks; after blanks, a letter of the
+    // other coordinate begins the next angle.
+    if (letterSign == 0) {
+        const std::size_t j = skipBlanks(line, i);
+        if (isLoneHemisphereLetter(line, j) &&
+            (j + 1 >= line.size() || !(line[j + 1] >= '0' && line[j + 1] <= '9'))) {
+            if (isLetterOfAngle(line[j], isLatitude)) {
+                letterSign = hemisphereSign(line[j]);
+                i = j + 1;
+            } else if (j == i) {
+                return refusedAngle(WrittenAngleFault::WrongLetter, i);
+            }
+        }
+    }
+    if (i < line.size() && !isBlank(line[i]) && line[i] != ',') {
+        return refusedAngle(WrittenAngleFault::Shape, i);
+    }
+    if (letterSign != 0 && (texts[0].front() == '-' || texts[0].front() == '+')) {
+        return refusedAngle(WrittenAngleFault::SignAndLetter, i);
+    }
+    const AngleReading reading =
+        readAngle({texts[0], texts[1], texts[2]}, form, NumberLeniency::StrictField);
+    WrittenAngle r;
+    r.end = i;
+    if (!reading.degrees) {
+        r.fault = WrittenAngleFault::Part;
+        r.part = reading.refused;
+        return r;
+    }
+    r.degrees = letterSign < 0 ? -*reading.degrees : *reading.degrees;
+    return r;
+}
+
+void appendSymbolAngle(std::string& out, double degrees, bool isLatitude, CoordType form,
+                       int decimals) {
+    std::string whole;
+    if (form == CoordType::DegMinSec) {
+        const DegreesParts p = roundedDms(degrees, isLatitude, decimals);
+        whole = p.degrees;
+        out += whole.front() == '-' ? whole.substr(1) : whole;
+        out += kDegreeSign;
+        appendTwoDigitNumber(out, p.minutes, 0);
+        out += kPrime;
+        appendTwoDigitNumber(out, p.seconds, decimals);
+        out += kDoublePrime;
+    } else {
+        const DegreesMinutes m = roundedDm(degrees, isLatitude, decimals);
+        whole = m.degrees;
+        out += whole.front() == '-' ? whole.substr(1) : whole;
+        out += kDegreeSign;
+        appendTwoDigitNumber(out, m.minutes, decimals);
+        out += kPrime;
+    }
+    const bool negative = whole.front() == '-';
+    out += isLatitude ? (negative ? 'S' : 'N') : (negative ? 'W' : 'E');
+}
+
 }  // namespace korimba

@@ -72,6 +72,39 @@ struct AngleReading {
 // then digits or a point and a digit). A result that is not finite is refused as the degrees.
 AngleReading readAngle(const AngleTexts& parts, CoordType form, NumberLeniency leniency);
 
+// One angle of korimba-convert's standard input in the DMS (form DegMinSec) or DM (form DegMin)
+// form, as people write it, read from position from of a line (blanks before it skipped): the
+// parts separated by blanks or each followed by its symbol (degrees by "°", minutes by "′" or
+// "'", seconds by "″", '"' or "''"), every part of the form present, and a hemisphere letter
+// before the degrees or after the last part, attached or after a blank: N or S for a latitude,
+// E or W for a longitude (either case; S and W negative). "-33 52 10.5", "33°52′10.5″S" and
+// "S 33 52 10.5" are one latitude. A letter is only a hemisphere letter when no other letter
+// touches it ("East" is a word). The parts are read by readAngle's StrictField rule.
+enum class WrittenAngleFault {
+    None,
+    Shape,          // a part is missing, or a symbol is out of place
+    Part,           // readAngle refused a part
+    SignAndLetter,  // a sign together with a hemisphere letter
+    WrongLetter,    // E or W on a latitude, N or S on a longitude
+};
+
+struct WrittenAngle {
+    std::optional<double> degrees;  // decimal degrees, none when refused
+    WrittenAngleFault fault = WrittenAngleFault::None;
+    AnglePart part = AnglePart::Degrees;  // the part refused, with WrittenAngleFault::Part
+    std::size_t end = 0;                  // where the angle ends in the line
+};
+
+WrittenAngle readWrittenAngle(std::string_view line, std::size_t from, CoordType form,
+                              bool isLatitude);
+
+// Appends the angle in the symbol form of korimba-convert's --dms-style symbols, rounded as
+// roundedDms (DegMinSec, decimals of the seconds) or roundedDm (DegMin, decimals of the minutes)
+// round it: unsigned degrees, then minutes and seconds of two integer digits, each with its
+// symbol, then the hemisphere letter (N or E for zero): "33°52′04.12300″S", "151°12.5000000′E".
+void appendSymbolAngle(std::string& out, double degrees, bool isLatitude, CoordType form,
+                       int decimals);
+
 // A coordinate field of a delimited file for the input coordinate type, in degrees or grid
 // units: degrees-minutes-seconds as "D M S" and degrees-minutes as "D M" split at spaces (a run
 // of spaces counts as one; missing parts read as 0; minutes of "D M S" are whole, any fraction

@@ -253,8 +253,8 @@ class LegWriter {
     bool gridStep(const char* file, bool inverse, Steps& steps, std::string& refusal) const {
         const std::string path = findGridFile(folders_, file);
         if (!isRegularFile(path)) {
-            refusal = "the grid file " + path +
-                      " does not exist, so korimba-convert converts by the formulas instead; "
+            refusal = "the grid file " + path + " does not exist" + searchedFoldersNote(folders_) +
+                      ", so korimba-convert converts by the formulas instead; "
                       "without the grid shift the pipeline is that of the formulas";
             return false;
         }

@@ -59,6 +59,9 @@ Session::Session(SessionSetup setup, MessageSink messages)
       messages_(std::move(messages)),
       geoid_(setup_.folders, [this](const std::string& message) { tell(message); }) {
     geoid_.setOnDemandLookupLimit(setup_.onDemandGeoidLookups);
+    if (setup_.namesSearchedFolders) {
+        geoid_.setMissingFileNote(searchedFoldersNote(setup_.folders));
+    }
     if (setup_.gridShifts) {
         shifter_ = std::make_unique<ProjGridShifter>(setup_.folders, setup_.gridFileSearch);
     }
@@ -78,7 +81,11 @@ int Session::checkGridFiles(DatumId from, DatumId to) {
         const std::string problem = gridFileProblem(setup_.folders, name, path);
         if (!problem.empty()) {
             ++unusable;
-            tell(path + problem + "; converting by the formulas instead of the grid shift");
+            const bool missing = !gridFileExists(setup_.folders, name);
+            tell(path + problem +
+                 (missing && setup_.namesSearchedFolders ? searchedFoldersNote(setup_.folders)
+                                                         : "") +
+                 "; converting by the formulas instead of the grid shift");
         }
     }
     return unusable;

@@ -42,6 +42,10 @@ struct SessionSetup {
     // run (korimba-convert, which converts many points after checkGridFiles told what is
     // missing).
     GridFileSearch gridFileSearch = GridFileSearch::EachShift;
+    // A missing file's message names the folders searched after "<path> does not exist" (as
+    // " (looked for in /a/, /b/)"): korimba-convert, whose user cannot see where it looked.
+    // The window keeps the message alone.
+    bool namesSearchedFolders = false;
 };
 
 // The NTv2 grid files that a conversion between two datums uses when grid shifts are allowed,
@@ -63,9 +67,10 @@ class Session {
 
     // Tells each grid file that a grid shift between the two datums needs and that is missing
     // or damaged, as "<path> does not exist; converting by the formulas instead of the grid
-    // shift" or "<path>: <reader's error text>; converting ...". Nothing when the session
-    // makes no grid shifts (the window's fallback to the formulas is silent: its route tooltip
-    // names the file that was wanted). Returns how many files cannot shift.
+    // shift" (the folders searched after "exist" with namesSearchedFolders) or "<path>: <reader's
+    // error text>; converting ...". Nothing when the session makes no grid shifts (the window's
+    // fallback to the formulas is silent: its route tooltip names the file that was wanted).
+    // Returns how many files cannot shift.
     int checkGridFiles(DatumId from, DatumId to);
 
     // Tells a message through the session's sink, by its telling rule.

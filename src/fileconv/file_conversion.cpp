@@ -782,6 +782,24 @@ bool isKmlPath(const std::string& path) {
     return equalIgnoringAsciiCase(pathExtension(path), "kml");
 }
 
+std::string gisDriverOfPath(const std::string& path) {
+    struct GisFormat {
+        const char* extension;
+        const char* driver;
+    };
+    static constexpr GisFormat kFormats[] = {
+        {"gpkg", "GPKG"},    {"shp", "ESRI Shapefile"}, {"geojson", "GeoJSON"},
+        {"json", "GeoJSON"}, {"fgb", "FlatGeobuf"},     {"gpx", "GPX"},
+    };
+    const std::string extension = pathExtension(path);
+    for (const GisFormat& f : kFormats) {
+        if (equalIgnoringAsciiCase(extension, f.extension)) {
+            return f.driver;
+        }
+    }
+    return "";
+}
+
 bool sameFile(const std::string& a, const std::string& b) {
     struct stat sa {};
     struct stat sb {};

@@ -191,6 +191,13 @@ std::string invalidLinesSummary(const FileConversionOutcome& outcome);
 std::string pathExtension(const std::string& path);
 // Output goes to a KML document when its extension is "kml" in any case.
 bool isKmlPath(const std::string& path);
+// The OGR driver of a GIS file by its extension, in any case: "GPKG" for .gpkg, "ESRI
+// Shapefile" for .shp, "GeoJSON" for .geojson and .json, "FlatGeobuf" for .fgb, "GPX" for
+// .gpx; empty for any other (delimited text and KML have readers and writers of their own).
+std::string gisDriverOfPath(const std::string& path);
+inline bool isGisPath(const std::string& path) {
+    return !gisDriverOfPath(path).empty();
+}
 
 // Whether two paths name one file: the same device and inode, links followed. False when either
 // does not exist.

@@ -29,15 +29,6 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Formats
 
-struct GisFormat {
-    const char* extension;
-    const char* driver;
-};
-
-constexpr GisFormat kFormats[] = {
-    {"gpkg", "GPKG"},    {"shp", "ESRI Shapefile"}, {"geojson", "GeoJSON"},
-    {"json", "GeoJSON"}, {"fgb", "FlatGeobuf"},     {"gpx", "GPX"},
-};
 
 // Drivers that write one layer to a file of these names (a shapefile or FlatGeobuf path that
 // does not end in its extension is a folder of layers instead, which we do not write).
@@ -421,21 +412,6 @@ bool isGpxPointView(const std::string& layer) {
 }
 
 }  // namespace
-
-std::string gisDriverOfPath(const std::string& path) {
-    const std::string name = fileNameOf(path);
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos) {
-        return "";
-    }
-    const std::string extension = name.substr(dot + 1);
-    for (const GisFormat& f : kFormats) {
-        if (equalIgnoringAsciiCase(extension, f.extension)) {
-            return f.driver;
-        }
-    }
-    return "";
-}
 
 std::vector<std::string> gisTemporaryFiles(const std::string& outputName) {
     std::vector<std::string> names = {outputName, outputName + "-journal", outputName + "-wal",

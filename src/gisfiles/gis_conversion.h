@@ -21,13 +21,8 @@
 
 namespace korimba {
 
-// The OGR driver of a path by its extension, in any case: "GPKG" for .gpkg, "ESRI Shapefile"
-// for .shp, "GeoJSON" for .geojson and .json, "FlatGeobuf" for .fgb, "GPX" for .gpx; empty for
-// any other.
-std::string gisDriverOfPath(const std::string& path);
-inline bool isGisPath(const std::string& path) {
-    return !gisDriverOfPath(path).empty();
-}
+// gisDriverOfPath and isGisPath, the GIS files by their extension, are in
+// fileconv/file_conversion.h: a program tells them apart without GDAL.
 
 // A coordinate system Korimba converts: a datum, geographic (longitude and latitude in degrees)
 // or its grid in a zone and hemisphere (eastings and northings in grid units).

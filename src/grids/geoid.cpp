@@ -48,6 +48,9 @@ void GeoidGrids::load(Slot& slot, const std::string& path, bool readAllNodes) {
     } else {
         slot.grid.reset();
         slot.loadFault = loaded.fault();
+        if (slot.loadFault->kind == FaultKind::MissingFile) {
+            slot.loadFault->message += missingFileNote_;
+        }
     }
 }
 
@@ -67,7 +70,8 @@ bool GeoidGrids::separation(Slot& slot, const char* fileName, GeoidHold hold, bo
         if (!slot.loadFault) {
             const std::string path = findGridFile(folders_, fileName);
             slot.loadFault =
-                Fault{FaultKind::MissingFile, path, path + " does not exist", kNTv2CannotOpenFile};
+                Fault{FaultKind::MissingFile, path, path + " does not exist" + missingFileNote_,
+                      kNTv2CannotOpenFile};
         }
         if (messages_) {
             messages_(slot.loadFault->message);

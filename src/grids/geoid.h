@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "geodesy/datums.h"
 #include "grids/grid_folders.h"
@@ -55,6 +56,10 @@ class GeoidGrids {
     // The files are looked for in each folder in turn (see GridFolders); missing files are
     // reported through messages.
     GeoidGrids(GridFolders folders, MessageSink messages);
+
+    // Text appended to the message of a missing file ("<path> does not exist"), such as the
+    // folders searched; none by default.
+    void setMissingFileNote(std::string note) { missingFileNote_ = std::move(note); }
 
     // N from "AUSGeoid2020.gsb" (or its negation) at a point. Opens the file afresh unless
     // keepLoaded is set and reload is not; releases it again unless keepLoaded is set. A grid
@@ -118,6 +123,7 @@ class GeoidGrids {
 
     GridFolders folders_;
     MessageSink messages_;
+    std::string missingFileNote_;
     long onDemandLookupLimit_ = 0;
     Slot gda2020Slot_;
     Slot gda94Slot_;

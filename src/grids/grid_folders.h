@@ -17,4 +17,8 @@ std::string findGridFile(const GridFolders& folders, const std::string& fileName
 // Whether some folder holds the file.
 bool gridFileExists(const GridFolders& folders, const std::string& fileName);
 
+// The folders in words, for the message of a file that none holds: " (looked for in /a/, /b/
+// and /c/)".
+std::string searchedFoldersNote(const GridFolders& folders);
+
 }  // namespace korimba

@@ -76,12 +76,7 @@ TEST(CrsCodeOptions, ACodeSetsTheDatumTheTypeAndTheZone) {
         {{"--from", "EPSG:20349", "--to", "EPSG:4203"}, D::AGD84, kEn, D::AGD84, kDd, 49},
         {{"--from", "EPSG:6736", "--to", "EPSG:7846"}, D::GDA94, kEn, D::GDA2020, kEn, 46},
         {{"--from", "EPSG:27200", "--to", "EPSG:2193"}, D::NZGD49, kEn, D::NZGD2000, kEn, 56},
-        {{"--from", "EPSG:4272", "--to", "EPSG:4167", "--zone", "3"},
-         D::NZGD49,
-         kDd,
-         D::NZGD2000,
-         kDd,
-         3},
+        {{"--from", "EPSG:4272", "--to", "EPSG:4167"}, D::NZGD49, kDd, D::NZGD2000, kDd, 56},
         {{"--from", "EPSG:4326", "--to", "GDA2020", "--zone", "50"},
          D::WGS84,
          kDd,
@@ -110,13 +105,7 @@ TEST(CrsCodeOptions, ACodeSetsTheDatumTheTypeAndTheZone) {
          D::GDA2020,
          kEn,
          54},
-        // New Zealand's grids have no hemisphere.
-        {{"--from", "EPSG:2193", "--to", "NZGD49", "--north"},
-         D::NZGD2000,
-         kEn,
-         D::NZGD49,
-         kEn,
-         56},
+        {{"--from", "EPSG:2193", "--to", "NZGD49"}, D::NZGD2000, kEn, D::NZGD49, kEn, 56},
     };
     for (const Case& c : cases) {
         std::string trace;
@@ -263,7 +252,7 @@ TEST(CrsCodeOptions, VerboseNamesTheCodesOfBothEnds) {
          "EPSG:28356 (GDA94 / MGA zone 56) -> EPSG:4202 (AGD66)"},
         {{"--from", "GDA94", "--to", "GDA2020", "--out", "dd", "--auto-zone"},
          "GDA94 (no EPSG code) -> EPSG:7844 (GDA2020)"},
-        {{"--from", "NZGD49", "--to", "NZGD2000", "--north"},
+        {{"--from", "NZGD49", "--to", "NZGD2000"},
          "EPSG:27200 (NZGD49 / New Zealand Map Grid) -> EPSG:2193 (NZGD2000 / New Zealand "
          "Transverse Mercator 2000)"},
         {{"--from", "GDA94", "--to", "GDA2020", "--north"}, ""},

@@ -104,6 +104,7 @@ TEST(ConvertFileCommand, NameFirstFilesAndVerboseGuesses) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err,
               "EPSG:28356 (GDA94 / MGA zone 56) -> EPSG:4326 (WGS 84)\n"
+              "epoch 2020.000 (--epoch)\n"
               "korimba-convert: guessed delimiter: comma (from the first line)\n"
               "korimba-convert: guessed header lines: 1 (the lines before the first with two "
               "numbers)\n"

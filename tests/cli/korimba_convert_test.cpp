@@ -93,7 +93,7 @@ TEST(KorimbaConvert, EastingNorthingToDecimalDegreesMatchesTheCore) {
 }
 
 TEST(KorimbaConvert, BadLinesKeepTheirPlaceAndTheRestConverts) {
-    const std::string input = "300000 6300000\n# a comment\n\nabc def\n1 2 3\n300000,6300000\n  \n";
+    const std::string input = "300000 6300000\n# a comment\n\nabc def\n1\n300000,6300000\n  \n";
     const ProgramRun r = run("--from gda94 --to gda2020", input);
     EXPECT_EQ(r.status, 1);
     std::vector<std::string> lines;
@@ -211,7 +211,7 @@ TEST(LineConverter, LinesReadAndRefusedWithTheirReasons) {
     const Case cases[] = {
         {"--in dd --out dd --decimals 2", " \t-33.5,, 151.25\t", "-33.50 151.25", ""},
         {"--in dd --out dd --decimals 2", "+33.5 +151", "33.50 151.00", ""},
-        {"--in dd --out dd", "-33.5 151 12", "* *", "expected 2 values, found 3"},
+        {"--in dd --out dd --decimals 1", "-33.5 151 12", "-33.5 151.0 12", ""},
         {"--in dd --out dd", "-33.5", "* *", "expected 2 values, found 1"},
         {"--in dd --out dd", "-33.5 1e400", "* *", "not a number"},
         {"--in dd --out dd", "-33.5 151x", "* *", "not a number"},
@@ -226,7 +226,8 @@ TEST(LineConverter, LinesReadAndRefusedWithTheirReasons) {
          "expected 3 values, found 2"},
         {"--in dms --out dms --decimals 1", "-33 30 0,151 0 0", "-33 30 0.0, 151 0 0.0", ""},
         {"--in dms --out dms", "-33 30 0, 151 0", "* * *, * * *", "expected \"D M S, D M S\""},
-        {"--in dms --out dms", "-33 30 0, 151 0 0, 1", "* * *, * * *", "expected \"D M S, D M S\""},
+        {"--in dms --out dms --decimals 1", "-33 30 0, 151 0 0, 1", "-33 30 0.0, 151 0 0.0, 1",
+         ""},
         {"--in dms --out dms", "-33.5 30 0, 151 0 0", "* * *, * * *",
          "latitude degrees must be an integer"},
         {"--in dms --out dms", "-33 30 0, 151 60 0", "* * *, * * *",
@@ -241,7 +242,9 @@ TEST(LineConverter, LinesReadAndRefusedWithTheirReasons) {
          "-33 30, 151 0 7.5", "-33 30.0, 151 0.0, 7.5", ""},
         {"--in dm --out dm --height-in ellipsoid --height-out ellipsoid --decimals 1",
          "-33 30, 151 0, 7.5", "-33 30.0, 151 0.0, 7.5", ""},
-        {"--in dm --out dm --height-in ellipsoid --height-out ellipsoid", "-33 30, 151 0, 7 5",
+        {"--in dm --out dm --height-in ellipsoid --height-out ellipsoid --decimals 1",
+         "-33 30, 151 0, 7 5", "-33 30.0, 151 0.0, 7.0 5", ""},
+        {"--in dm --out dm --height-in ellipsoid --height-out ellipsoid", "-33 30, 151 0,",
          "* *, * *, *", "expected \"D M, D M\" and a height"},
         {"--in dm --out dm --height-in ellipsoid --height-out ellipsoid", "-33 30, 151 0, x",
          "* *, * *, *", "height is not a number"},
@@ -286,15 +289,36 @@ TEST(LineConverter, AppendedLinesAreTheLinesConvertedOneByOne) {
     EXPECT_EQ(all, expected);
 }
 
-TEST(KorimbaConvert, AutoZoneFollowsTheLongitude) {
-    const ProgramRun r = run("--from GDA94 --to GDA94 --in dd --out en --auto-zone", "-37.8 145\n");
-    ASSERT_EQ(r.status, 0);
-    const GridPoint zone55 =
-        geoToGrid(makeProjection(DatumId::GDA94, 55, true, 8, {}, 1), -37.8, 145.0);
-    const std::vector<double> v = numbers(r.out);
-    ASSERT_EQ(v.size(), 2u);
-    EXPECT_NEAR(v[0], zone55.easting, 0.0006);
-    EXPECT_NEAR(v[1], zone55.northing, 0.0006);
+// With --auto-zone each easting and northing comes after its zone and band ("55H"), so that
+// two zones' points are told apart; a refused line keeps a star for them.
+TEST(KorimbaConvert, AutoZoneFollowsTheLongitudeAndTellsIt) {
+    const ProgramRun r = run("--from GDA94 --to GDA94 --in dd --out en --auto-zone",
+                             "-37.8 145 Melbourne\n-12.46 130.84\n-95 1\n");
+    ASSERT_EQ(r.status, 1);
+    std::vector<std::string> lines;
+    std::stringstream s(r.out);
+    for (std::string l; std::getline(s, l);)
+        lines.push_back(l);
+    ASSERT_EQ(lines.size(), 3u);
+    const struct {
+        const char* zoneAndBand;
+        int zone;
+        double latitude;
+        double longitude;
+    } points[] = {{"55H ", 55, -37.8, 145.0}, {"52L ", 52, -12.46, 130.84}};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(lines[k]);
+        ASSERT_EQ(lines[k].rfind(points[k].zoneAndBand, 0), 0u);
+        const GridPoint grid =
+            geoToGrid(makeProjection(DatumId::GDA94, points[k].zone, true, 8, {}, 1),
+                      points[k].latitude, points[k].longitude);
+        const std::vector<double> v = numbers(lines[k].substr(4));
+        ASSERT_GE(v.size(), 2u);
+        EXPECT_NEAR(v[0], grid.easting, 0.0006);
+        EXPECT_NEAR(v[1], grid.northing, 0.0006);
+    }
+    EXPECT_NE(lines[0].find(" Melbourne"), std::string::npos);
+    EXPECT_EQ(lines[2], "* * *");
 }
 
 TEST(KorimbaConvert, HeightsThroughTheGeoidBesideTheProgram) {
@@ -329,7 +353,13 @@ TEST(KorimbaConvert, HeightsThroughTheGeoidBesideTheProgram) {
             "-33 0 0, 151 0 0, 10\n-34 0 0, 151 0 0 20\n", program);
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "-33 0 0.00000, 151 0 0.00000, *\n-34 0 0.00000, 151 0 0.00000, *\n");
-    EXPECT_EQ(missing.err, "korimba-convert: " + dir.path() + "AUSGeoid09.gsb does not exist\n");
+    // The message names the folders searched, the program's first.
+    EXPECT_EQ(missing.err.rfind("korimba-convert: " + dir.path() +
+                                    "AUSGeoid09.gsb does not exist (looked for in " + dir.path() +
+                                    ", ",
+                                0),
+              0u)
+        << missing.err;
 }
 
 // Grid files beside the program come first, then the user's data folder, then the system's.
@@ -366,6 +396,42 @@ TEST(KorimbaConvert, GridFilesAreFoundBesideTheProgramThenInTheDataFolders) {
     EXPECT_EQ(ahd(), "-33.800000000 151.200000000 80.000\n");  // the user's folder
     geoid(dir.file("AUSGeoid2020.gsb"), 10.0f);
     EXPECT_EQ(ahd(), "-33.800000000 151.200000000 90.000\n");  // beside the program
+}
+
+// A missing grid file is told with every folder searched, in the order of the search; --verbose
+// names the folder the grid file was read from.
+TEST(KorimbaConvert, GridFileMessagesNameTheirFolders) {
+    TempFolder dir;
+    const std::string program = dir.file("korimba-convert");
+    std::filesystem::copy_file(KORIMBA_CONVERT_PATH, program);
+    const std::string user = dir.file("user/");
+    const std::string system1 = dir.file("system1/");
+    const std::string system2 = dir.file("system2/");
+    const std::string isolated = "env XDG_DATA_HOME='" + user + "' XDG_DATA_DIRS='" + system1 +
+                                 ":" + system2 + "' '" + program + "'";
+    const std::string options = "--from AGD84 --to GDA94 --in dd --out dd --grid-shift --verbose";
+    const ProgramRun missing = run(options, "-27.5 152.9\n", isolated);
+    EXPECT_EQ(missing.status, 0);
+    EXPECT_NE(missing.err.find("korimba-convert: " + dir.file("AGD84_Australia.gsb") +
+                               " does not exist (looked for in " + dir.path() + ", " + user +
+                               "korimba/, " + system1 + "korimba/ and " + system2 +
+                               "korimba/); converting by the formulas"),
+              std::string::npos)
+        << missing.err;
+
+    testing::TestGridFile f;
+    f.subGrids.push_back(
+        testing::subGridDegrees("AUS", "NONE", -45, -9, 108, 155, 1, 1, [](int, int) {
+            return std::array<float, 4>{4.5f, -3.0f, 0.0f, 0.0f};
+        }));
+    std::filesystem::create_directories(system1 + "korimba");
+    testing::writeBytes(system1 + "korimba/AGD84_Australia.gsb", testing::ntv2Bytes(f));
+    const ProgramRun found = run(options, "-27.5 152.9\n", isolated);
+    EXPECT_EQ(found.status, 0);
+    EXPECT_NE(found.err.find("AGD84 -> GDA94: NTv2 grid AGD84_Australia.gsb in " + system1 +
+                             "korimba/\n"),
+              std::string::npos)
+        << found.err;
 }
 
 // A long input starts on demand and goes on with the grid loaded whole: every line, before and
@@ -443,8 +509,21 @@ TEST(KorimbaConvert, VerboseTellsTheRouteOfTheFirstLine) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err,
               "EPSG:28356 (GDA94 / MGA zone 56) -> EPSG:4326 (WGS 84)\n"
+              "epoch 2020.500 (--epoch)\n"
               "GDA94 -> WGS84: 14-parameter Helmert (ITRF2000) at epoch 2020.50\n");
     EXPECT_EQ(run("--from GDA94 --to WGS84 --out dd --epoch 2020.5", "300000 6300000\n").err, "");
+    // Without --epoch the epoch is today's, and it says so; a conversion that no epoch changes
+    // tells none.
+    const ProgramRun today = run("--from WGS84 --to GDA2020 --in dd --out dd --verbose",
+                                 "-33.8 151.2\n");
+    EXPECT_EQ(today.status, 0);
+    const std::size_t told = today.err.find("\nepoch 20");
+    ASSERT_NE(told, std::string::npos) << today.err;
+    EXPECT_EQ(today.err.substr(told + 15, today.err.find('\n', told + 1) - told - 15),
+              ", today's date (--epoch YEAR converts at another)")
+        << today.err;
+    EXPECT_EQ(run("--from AGD66 --to GDA94 --verbose", "300000 6300000\n").err.find("epoch"),
+              std::string::npos);
 
     // With the AGD84 grid in the program folder and --grid-shift, the grid is named.
     TempFolder dir;
@@ -466,8 +545,9 @@ TEST(KorimbaConvert, VerboseTellsTheRouteOfTheFirstLine) {
         std::string out;
         ASSERT_TRUE(converter.convertLine("-27.5 152.9", out, message)) << message;
         EXPECT_EQ(converter.firstRoute(),
-                  std::string(gridShift ? "AGD84 -> GDA94: NTv2 grid AGD84_Australia.gsb; "
-                                        : "AGD84 -> GDA94: 7-parameter Helmert; ") +
+                  (gridShift ? "AGD84 -> GDA94: NTv2 grid AGD84_Australia.gsb in " + dir.path() +
+                                   "; "
+                             : std::string("AGD84 -> GDA94: 7-parameter Helmert; ")) +
                       "GDA94 -> WGS84: 14-parameter Helmert (ITRF2000) at epoch 2020.00");
     }
 }
@@ -633,8 +713,9 @@ TEST(KorimbaConvert, GridShiftThatCannotBeMadeIsTold) {
     EXPECT_EQ(missing.status, 0);
     EXPECT_EQ(missing.out, formulas.out);
     EXPECT_EQ(missing.err, "EPSG:4203 (AGD84) -> EPSG:4283 (GDA94)\nkorimba-convert: " +
-                               dir.file("AGD84_Australia.gsb") +
-                               " does not exist; converting by the formulas instead of the grid "
+                               dir.file("AGD84_Australia.gsb") + " does not exist (looked for in " +
+                               dir.path() + " and " + dir.file("none/korimba/") +
+                               "); converting by the formulas instead of the grid "
                                "shift\nAGD84 -> GDA94: 7-parameter Helmert\n");
     testing::writeText(dir.file("AGD84_Australia.gsb"), std::string(200, 'x'));
     const ProgramRun damaged = run(options, points, isolated);
@@ -715,7 +796,7 @@ TEST(KorimbaConvertThreads, StreamWritesWhatOneThreadWrites) {
         SCOPED_TRACE(args);
         const ProgramRun one = run(std::string(args) + " --threads 1", input, program);
         EXPECT_EQ(one.status, 1);
-        EXPECT_NE(one.err.find("line 19: expected 2 values"), std::string::npos)
+        EXPECT_NE(one.err.find("line 19: not a number"), std::string::npos)
             << one.err.substr(0, 200);
         for (const char* threads : {" --threads 2", " --threads 8", ""}) {
             SCOPED_TRACE(threads);

@@ -205,11 +205,23 @@ class CaseFolder {
     TempFolder dir;
 };
 
+// A grid end whose zone --zone gives (korimba-convert refuses an option that the conversion
+// does not use).
+bool hasZone(DatumId datum, CoordType type) {
+    return type == CoordType::EastingNorthing && datum != DatumId::ANG &&
+           datum != DatumId::NZGD49 && datum != DatumId::NZGD2000;
+}
+
 std::string options(const Case& c) {
     std::string o = std::string("--from ") + datumName(c.from) + " --to " + datumName(c.to) +
-                    " --in " + typeOption(c.in) + " --out " + typeOption(c.out) +
-                    " --zone 56 --decimals " + std::to_string(c.decimals) + " --epoch " +
-                    epochText();
+                    " --in " + typeOption(c.in) + " --out " + typeOption(c.out) + " --decimals " +
+                    std::to_string(c.decimals);
+    if (hasZone(c.from, c.in) || hasZone(c.to, c.out)) {
+        o += " --zone 56";
+    }
+    if (c.from == DatumId::WGS84 || c.to == DatumId::WGS84) {
+        o += std::string(" --epoch ") + epochText();
+    }
     if (c.gridShift) {
         o += " --grid-shift";
     }
@@ -578,9 +590,11 @@ TEST(OnePointEveryFrontEnd, GridShiftWithAndWithoutItsFile) {
     EXPECT_EQ(fallback.file.values, byFormulas.stream.values);
     EXPECT_EQ(fallback.engine.values, byFormulas.stream.values);
     EXPECT_EQ(fallback.window.values, byFormulas.window.values);
+    // korimba-convert names the folders it searched.
     const std::vector<std::string> told = {
-        fallback.folder + kAgd66GridFile +
-        " does not exist; converting by the formulas instead of the grid shift"};
+        fallback.folder + kAgd66GridFile + " does not exist (looked for in " + fallback.folder +
+        " and " + fallback.folder +
+        "none/korimba/); converting by the formulas instead of the grid shift"};
     EXPECT_EQ(fallback.stream.told, told);
     EXPECT_EQ(fallback.file.told, told);
     EXPECT_EQ(fallback.window.told, std::vector<std::string>{});
@@ -667,9 +681,12 @@ TEST(OnePointEveryFrontEnd, MissingGeoidFileIsToldAlike) {
     const Shown file = throughFileOption(c, folder);
     EXPECT_EQ(w.window.told, std::vector<std::string>{missing});
     EXPECT_EQ(w.window.height, "100");
-    EXPECT_EQ(stream.told, std::vector<std::string>{missing});
+    // korimba-convert names the folders it searched after the window's text.
+    const std::string searched = missing + " (looked for in " + folder.dir.path() + " and " +
+                                 folder.dir.file("none/korimba/") + ")";
+    EXPECT_EQ(stream.told, std::vector<std::string>{searched});
     EXPECT_EQ(stream.height, "*");
-    EXPECT_EQ(file.told, std::vector<std::string>{missing});
+    EXPECT_EQ(file.told, std::vector<std::string>{searched});
     EXPECT_FALSE(std::filesystem::exists(folder.dir.file("out.csv")));
     EXPECT_EQ(w.engine.told, std::vector<std::string>{missing});
     EXPECT_FALSE(std::filesystem::exists(folder.dir.file("engine.csv")));

@@ -47,6 +47,7 @@ list(APPEND table
   "korimba_main_window korimba_fileconv_ui korimba_mapsheets_ui ${tools} ${core} ${dialogLayer}
    korimba_system"
   "korimba_cli ${core} korimba_system"
+  "korimba-gis korimba_cli ${core}"
   "korimba-convert korimba_cli ${core} korimba_system"
   "korimba-mapsheets ${core} korimba_system"
   "korimba korimba_main_window korimba_qt_platform korimba_fileconv_ui korimba_mapsheets_ui

@@ -102,6 +102,7 @@ contents() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print $1, $2, $6}' | LC_ALL=C s
   done
   echo "-rw-r--r-- root/root ./usr/share/doc/korimba-cli/copyright"
   echo "-rw-r--r-- root/root ./usr/share/doc/korimba-cli/changelog.gz"
+  echo "-rw-r--r-- root/root ./usr/lib/korimba/modules/korimba-gis.so"
 } | LC_ALL=C sort >"$work/cli.expected"
 {
   echo "-rwxr-xr-x root/root ./usr/bin/korimba"

@@ -11,6 +11,8 @@ source_dir=$2
 shift 2
 programs=("$@")
 appstream_id=au.fernhollow.korimba
+# korimba-convert's GIS module, in the library folder the build was configured with.
+gis_module=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")/korimba/modules/korimba-gis.so
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -45,6 +47,7 @@ fi
   echo share/doc/korimba-cli/changelog.gz
   echo share/bash-completion/completions/korimba-convert
   echo share/bash-completion/completions/korimba-mapsheets
+  echo "$gis_module"
 } | LC_ALL=C sort >"$work/expected"
 (cd "$prefix" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort >"$work/installed"
 if ! diff -u "$work/expected" "$work/installed" >"$work/files.diff"; then
@@ -60,6 +63,23 @@ for p in "${programs[@]}"; do
     fail "bin/$p needs libraries it cannot find outside the build tree"
   fi
 done
+
+# The installed korimba-convert finds its GIS module (GDAL) in the library folder and converts a
+# GeoJSON file through it; the module needs nothing from the build tree either.
+ldd "$prefix/$gis_module" >"$work/ldd" 2>&1
+if grep 'not found' "$work/ldd" >&2 || grep -F "$build" "$work/ldd" >&2; then
+  fail "$gis_module needs libraries it cannot find outside the build tree"
+fi
+cat >"$work/point.geojson" <<'JSON'
+{"type": "FeatureCollection", "crs": {"type": "name", "properties": {"name": "EPSG:4283"}},
+ "features": [{"type": "Feature", "properties": {"name": "P1"},
+   "geometry": {"type": "Point", "coordinates": [151.2, -33.86]}}]}
+JSON
+if ! "$prefix/bin/korimba-convert" --to GDA2020 --out dd --file "$work/point.geojson" \
+    --output "$work/out.geojson" >"$work/gis.log" 2>&1 || ! grep -q '"P1"' "$work/out.geojson"; then
+  cat "$work/gis.log" >&2
+  fail "the installed korimba-convert does not convert a GeoJSON file"
+fi
 
 # The menu entry: valid, and naming a program and an icon that were installed.
 desktop=$prefix/share/applications/korimba.desktop
