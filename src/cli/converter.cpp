@@ -67,6 +67,68 @@ Fault optionFault(const std::string& option, const std::string& message) {
     return Fault{FaultKind::BadOption, option, message};
 }
 
+// What an option's value may be, told after a value it refuses; empty where the refusal says it.
+const char* valueRange(const std::string& option) {
+    static const struct {
+        const char* option;
+        const char* range;
+    } kRanges[] = {
+        {"--from", "a datum (AGD66 AGD84 GDA94 GDA2020 ANG ISG NZGD49 NZGD2000 WGS84) or EPSG:CODE"},
+        {"--to", "a datum (AGD66 AGD84 GDA94 GDA2020 ANG ISG NZGD49 NZGD2000 WGS84) or EPSG:CODE"},
+        {"--in", "en, dms, dm or dd"},
+        {"--out", "en, dms, dm or dd"},
+        {"--zone", "a zone from 1 to 60"},
+        {"--isg-subzone", "a sub-zone from 1 to 3"},
+        {"--ang-zone", "an ANG zone from 1 to 8"},
+        {"--decimals", "a whole number from 0 to 15"},
+        {"--height-decimals", "a whole number from 0 to 15"},
+        {"--header-lines", "a whole number from 0 to 1000"},
+        {"--threads", "a whole number from 1"},
+        {"--delimiter", "comma, space or pipe"},
+        {"--fields", "two field numbers from 1, as A,B"},
+        {"--height-field", "a field number from 1"},
+        {"--name-field", "a field number from 1"},
+        {"--description-field", "a field number from 1"},
+        {"--altitude-field", "a field number from 1"},
+        {"--ang-params", "seven numbers DX,DY,DZ,RX,RY,RZ,M"},
+        {"--dms-style", "plain or symbols"},
+        {"--height-in", "ellipsoid or ahd"},
+        {"--height-out", "ellipsoid or ahd"},
+    };
+    for (const auto& r : kRanges) {
+        if (option == r.option) {
+            return r.range;
+        }
+    }
+    return "";
+}
+
+// "--name=value" as the two arguments "--name" "value", as getopt_long reads it. "--" ends the
+// options; korimba-convert takes no other arguments, so whatever follows it is refused.
+std::vector<std::string> splitOptionValues(const std::vector<std::string>& args) {
+    std::vector<std::string> split;
+    split.reserve(args.size());
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--") {
+            // Kept, with what follows it, for the parser to refuse; alone at the end, dropped.
+            if (i + 1 < args.size()) {
+                split.insert(split.end(), args.begin() + static_cast<std::ptrdiff_t>(i),
+                             args.end());
+            }
+            break;
+        }
+        const std::size_t equals = a.find('=');
+        if (a.rfind("--", 0) == 0 && a.size() > 2 && equals != std::string::npos && equals > 2) {
+            split.push_back(a.substr(0, equals));
+            split.push_back(a.substr(equals + 1));
+        } else {
+            split.push_back(a);
+        }
+    }
+    return split;
+}
+
 const char* typeName(CoordType type) {
     switch (type) {
         case CoordType::EastingNorthing:
@@ -368,7 +430,8 @@ std::string usage() {
            "and --grid-shift when a grid file is missing.\n"
            "--file converts the chosen fields of every line of a delimited file into OUTPUT, a\n"
            "file of the same kind, or a KML document when OUTPUT ends in .kml; INPUT - is\n"
-           "standard input, and OUTPUT is replaced only when the conversion finished. Fields "
+           "standard input and OUTPUT - standard output, and OUTPUT is replaced only when the\n"
+           "conversion finished. Options take their value as --name VALUE or --name=VALUE. Fields "
            "count\n"
            "from 1; --fields are easting and northing for en input, latitude and longitude\n"
            "otherwise. What is not given is guessed from the first lines: the delimiter, the\n"
@@ -402,7 +465,8 @@ std::string usage() {
            "output: No space left on device\"), or a line was longer than 64 MB.\n";
 }
 
-Outcome<Options> parseOptions(const std::vector<std::string>& args) {
+Outcome<Options> parseOptions(const std::vector<std::string>& arguments) {
+    const std::vector<std::string> args = splitOptionValues(arguments);
     Options o;
     bool haveFrom = false;
     CodedEnd codedEnds[2] = {{"--from", std::nullopt}, {"--to", std::nullopt}};
@@ -426,7 +490,9 @@ Outcome<Options> parseOptions(const std::vector<std::string>& args) {
         };
         auto noValue = [&] { return optionFault(a, "option " + a + " needs a value"); };
         auto bad = [&](const std::string& v) {
-            return optionFault(a, "invalid value for " + a + ": " + v);
+            const std::string range = valueRange(a);
+            return optionFault(a, "invalid value for " + a + ": " + v +
+                                      (range.empty() ? "" : " (" + range + ")"));
         };
         auto fileOption = [&] {
             if (fileOnly.empty())
@@ -437,12 +503,18 @@ Outcome<Options> parseOptions(const std::vector<std::string>& args) {
             return parseInteger(text, n) && n >= 1;
         };
         std::string v;
+        if (a == "--") {
+            return optionFault(args[i + 1], "unexpected argument " + args[i + 1] +
+                                                " (korimba-convert takes options only)");
+        }
         if (a == "--file" || a == "--output") {
             if (!value(v))
                 return noValue();
             if (v.empty())
                 return bad(v);
-            (a == "--file" ? f.input : f.output) = v;
+            // "-" is standard input (the input reader knows it) and standard output, which is
+            // written directly as /dev/stdout is.
+            (a == "--file" ? f.input : f.output) = a == "--output" && v == "-" ? "/dev/stdout" : v;
             if (a == "--file")
                 haveFile = true;
             else

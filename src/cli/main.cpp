@@ -179,8 +179,9 @@ int convert(int argc, char** argv, CheckedOutput& output) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const Outcome<cli::Options> options = cli::parseOptions(args);
     if (!options) {
-        std::fprintf(stderr, "korimba-convert: %s\n%s", options.fault().message.c_str(),
-                     cli::usage().c_str());
+        std::fprintf(stderr,
+                     "korimba-convert: %s\nTry 'korimba-convert --help' for more information.\n",
+                     options.fault().message.c_str());
         return 2;
     }
     if (options->help) {

@@ -89,7 +89,9 @@ struct Arguments {
 };
 
 int usageError(const std::string& text) {
-    std::fprintf(stderr, "korimba-mapsheets: %s\n%s", text.c_str(), kUsage);
+    std::fprintf(stderr,
+                 "korimba-mapsheets: %s\nTry 'korimba-mapsheets --help' for more information.\n",
+                 text.c_str());
     return kUsageError;
 }
 

@@ -290,6 +290,23 @@ OutputFile::OutputFile(const std::string& path, TemporaryNotice notice)
     // /dev/stdout, /dev/fd/1 and /proc/self/fd/1 are links to what the caller opened (a file
     // appended to, say), which is written as it is; any other link is followed.
     const bool underDevices = path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0;
+    // A descriptor the program was given is written through itself, sharing its offset with
+    // the shell: opened again, a file behind it would be written at its end while the shell's
+    // next write (an echo after the command) went over the same bytes.
+    if (path == "/dev/stdout") {
+        inheritedFd_ = STDOUT_FILENO;
+    } else if (path == "/dev/stderr") {
+        inheritedFd_ = STDERR_FILENO;
+    } else {
+        for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+            const std::string p(prefix);
+            if (path.size() > p.size() && path.compare(0, p.size(), p) == 0 &&
+                path.size() - p.size() <= 6 &&
+                path.find_first_not_of("0123456789", p.size()) == std::string::npos) {
+                inheritedFd_ = std::stoi(path.substr(p.size()));
+            }
+        }
+    }
     struct stat link {};
     if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
         if (underDevices) {
@@ -315,8 +332,13 @@ bool OutputFile::create() {
     if (exists_ && S_ISREG(existing_.st_mode) && !direct_ && ::access(target_.c_str(), W_OK) != 0) {
         return false;
     }
+    if (direct_ && inheritedFd_ >= 0) {
+        const int fd = ::fcntl(inheritedFd_, F_DUPFD_CLOEXEC, 0);
+        writer_.open(fd);
+        return fd >= 0;
+    }
     if (direct_) {
-        // Appended to: a file behind /dev/stdout keeps what the shell left in it (">>").
+        // Appended to: a file behind a link under /dev keeps what was in it.
         const int fd = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
         writer_.open(fd);
         return fd >= 0;

@@ -239,6 +239,7 @@ class OutputFile {
     bool exists_ = false;
     struct stat existing_ {};
     bool direct_ = false;    // written as it is: a device, a FIFO, what /dev/stdout names
+    int inheritedFd_ = -1;   // for /dev/stdout, /dev/fd/N and /proc/self/fd/N: N, shared
     std::string temporary_;  // empty when writing directly or not created
     BlockWriter writer_;
 };

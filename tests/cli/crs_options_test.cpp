@@ -143,10 +143,12 @@ TEST(CrsCodeOptions, UnknownCodesAndContradictionsAreRefused) {
          "--from",
          "EPSG:20248 is not a coordinate system korimba-convert converts (--list-crs lists those "
          "it does)"},
-        {{"--from", "EPSG:", "--to", "GDA94"}, "--from", "invalid value for --from: EPSG:"},
+        {{"--from", "EPSG:", "--to", "GDA94"}, "--from", "invalid value for --from: EPSG:"
+         " (a datum (AGD66 AGD84 GDA94 GDA2020 ANG ISG NZGD49 NZGD2000 WGS84) or EPSG:CODE)"},
         {{"--from", "EPSG:28356x", "--to", "GDA94"},
          "--from",
-         "invalid value for --from: EPSG:28356x"},
+         "invalid value for --from: EPSG:28356x"
+         " (a datum (AGD66 AGD84 GDA94 GDA2020 ANG ISG NZGD49 NZGD2000 WGS84) or EPSG:CODE)"},
         {{"--from", "EPSG:28356", "--to", "GDA94", "--in", "dd"},
          "--in",
          "option --in dd contradicts --from EPSG:28356 (GDA94 / MGA zone 56), a grid of eastings "
@@ -182,16 +184,15 @@ TEST(CrsCodeOptions, UnknownCodesAndContradictionsAreRefused) {
         EXPECT_EQ(o.fault().message, c.message);
     }
 
-    // The program says it in one line before the usage, with exit status 2.
+    // The program says it in one line, and where to read more, with exit status 2.
     TempFolder dir;
     const ProgramRun r = run(dir, "--from EPSG:3857 --to GDA94", "300000 6300000\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind("korimba-convert: EPSG:3857 is not a coordinate system korimba-convert "
-                          "converts (--list-crs lists those it does)\nusage: ",
-                          0),
-              0u)
-        << r.err;
+    EXPECT_EQ(r.err,
+              "korimba-convert: EPSG:3857 is not a coordinate system korimba-convert converts "
+              "(--list-crs lists those it does)\nTry 'korimba-convert --help' for more "
+              "information.\n");
 }
 
 // --list-crs prints every code of the table, one line of five tab-separated fields each, and

@@ -297,6 +297,16 @@ TEST(ConvertFileSafety, StandardOutputIsWrittenAsTheShellOpenedIt) {
     ASSERT_EQ(shellIn(dir, run + "> out.csv").status, 0);
     EXPECT_EQ(readAll(dir.file("log.csv")), "first\n" + readAll(dir.file("out.csv")));
     EXPECT_EQ(readAll(dir.file("out.csv")), "334000.000,6250000.000\n");
+
+    // Written through the shell's own descriptor, the output and what the shell writes after it
+    // follow one another; "-" is standard output too, and --name=value reads as --name value.
+    const std::string dash = "\"$KC\" --from=GDA94 --to=GDA94 --file=- --output=- < in.csv";
+    for (const std::string& command : {run, dash}) {
+        ASSERT_EQ(shellIn(dir, "{ " + command + "; echo after; } > both.csv").status, 0)
+            << command;
+        EXPECT_EQ(readAll(dir.file("both.csv")), "334000.000,6250000.000\nafter\n") << command;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("-")));
 }
 
 // The stream mode reads its lines as the file mode does: an input that never ends a line is

@@ -134,7 +134,9 @@ TEST(KorimbaConvert, OptionErrorsNameTheOption) {
         EXPECT_EQ(r.status, 2) << args;
         const std::string first = r.err.substr(0, r.err.find('\n'));
         EXPECT_NE(first.find(named), std::string::npos) << first;
-        EXPECT_NE(r.err.find("usage:"), std::string::npos);
+        EXPECT_NE(r.err.find("Try 'korimba-convert --help' for more information.\n"),
+                  std::string::npos);
+        EXPECT_EQ(r.err.find("usage:"), std::string::npos);  // one line, not the whole help
         EXPECT_EQ(r.out, "");
     }
     const ProgramRun help = run("--help", "");
@@ -152,7 +154,14 @@ TEST(KorimbaConvert, RefusedOptionsAreFaultsWithTheOptionAsSubject) {
         const char* subject;
         const char* message;
     } cases[] = {
-        {{"--from", "GDA94", "--to", "MARS"}, "--to", "invalid value for --to: MARS"},
+        {{"--from", "GDA94", "--to", "MARS"},
+         "--to",
+         "invalid value for --to: MARS (a datum (AGD66 AGD84 GDA94 GDA2020 ANG ISG NZGD49 NZGD2000 "
+         "WGS84) or EPSG:CODE)"},
+        {{"--from=GDA94", "--to", "WGS84", "--zone=61"}, "--zone",
+         "invalid value for --zone: 61 (a zone from 1 to 60)"},
+        {{"--from", "GDA94", "--to", "WGS84", "--", "--verbose"}, "--verbose",
+         "unexpected argument --verbose (korimba-convert takes options only)"},
         {{"--from", "GDA94"}, "--to", "option --to is required"},
         {{"--from", "GDA94", "--to", "WGS84", "--epoch"}, "--epoch",
          "option --epoch needs a value"},

@@ -120,7 +120,7 @@ TEST(KorimbaMapsheets, AtListsTheSheetsHoldingAPosition) {
         const ProgramRun b = run(bad);
         EXPECT_EQ(b.status, 2) << bad;
         EXPECT_EQ(b.out, "") << bad;
-        EXPECT_NE(b.err.find("usage: korimba-mapsheets"), std::string::npos) << bad;
+        EXPECT_NE(b.err.find("Try 'korimba-mapsheets --help'"), std::string::npos) << bad;
     }
 }
 
@@ -205,7 +205,7 @@ TEST(KorimbaMapsheets, UsageErrorsExitWithTwo) {
     for (const char* args : {"", "bogus", "list extra", "--series", "list --frobnicate"}) {
         const ProgramRun r = run(args);
         EXPECT_EQ(r.status, 2) << args;
-        EXPECT_NE(r.err.find("usage: korimba-mapsheets"), std::string::npos) << args;
+        EXPECT_NE(r.err.find("Try 'korimba-mapsheets --help'"), std::string::npos) << args;
     }
     const ProgramRun help = run("--help");
     EXPECT_EQ(help.status, 0);

@@ -90,7 +90,7 @@ TEST(UsedOptions, AnOptionTheConversionDoesNotUseIsRefused) {
          "--dms-style", "option --dms-style works on standard input only, not with --file"},
         {"--from GDA94 --to GDA94 --out dm --dms-style plain", "", nullptr},
         {"--from GDA94 --to GDA94 --out dm --dms-style degrees", "--dms-style",
-         "invalid value for --dms-style: degrees"},
+         "invalid value for --dms-style: degrees (plain or symbols)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
