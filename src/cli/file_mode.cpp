@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -155,19 +157,59 @@ class CommandLineHost : public FileConversionHost {
     }
 
   private:
+    // One line that fits the terminal, drawn over the last: the bar shrinks first, then the
+    // program's name goes, then the line is cut; the rest of the line is blanked.
     void draw(std::uint64_t done) {
-        std::string line = "\rkorimba-convert: ";
+        const std::size_t width = static_cast<std::size_t>(std::max(terminalColumns() - 1, 1));
+        const std::string amount = conversionProgressText(done, total_);
+        std::string percent;
+        int bar = 0;
+        double part = 0.0;
         if (total_ > 0) {
-            const double part = static_cast<double>(std::min(done, total_)) / total_;
-            const int filled = static_cast<int>(part * kBarWidth);
-            line += "[" + std::string(filled, '#') + std::string(kBarWidth - filled, ' ') + "] ";
-            line += std::to_string(static_cast<int>(part * 100)) + "% ";
+            part = static_cast<double>(std::min(done, total_)) / total_;
+            percent = std::to_string(static_cast<int>(part * 100)) + "% ";
         }
-        line += conversionProgressText(done, total_) + "   ";
-        std::fputs(line.c_str(), err_);
+        std::string name = "korimba-convert: ";
+        if (total_ > 0) {
+            const std::size_t fixed = name.size() + 3 + percent.size() + amount.size();
+            bar = width > fixed ? static_cast<int>(std::min<std::size_t>(width - fixed, kBarWidth))
+                                : 0;
+            if (bar < 10) {
+                name.clear();
+                const std::size_t rest = percent.size() + amount.size() + 3;
+                bar = width > rest ? static_cast<int>(std::min<std::size_t>(width - rest, kBarWidth))
+                                   : 0;
+            }
+        }
+        std::string line = name;
+        if (total_ > 0) {
+            if (bar > 0) {
+                const int filled = static_cast<int>(part * bar);
+                line += "[" + std::string(filled, '#') + std::string(bar - filled, ' ') + "] ";
+            }
+            line += percent;
+        }
+        line += amount;
+        line.resize(width, ' ');
+        std::fputs(("\r" + line).c_str(), err_);
         std::fflush(err_);
         drawn_ = true;
         lastDone_ = done;
+    }
+
+    // The width of the terminal on standard error; else $COLUMNS; else 80.
+    int terminalColumns() const {
+        struct winsize size {};
+        if (::ioctl(::fileno(err_), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+            return size.ws_col;
+        }
+        if (const char* columns = std::getenv("COLUMNS")) {
+            const int n = std::atoi(columns);
+            if (n > 0 && n < 10000) {
+                return n;
+            }
+        }
+        return 80;
     }
     void endBar() {
         if (drawn_) {

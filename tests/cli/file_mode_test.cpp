@@ -339,6 +339,24 @@ TEST(ConvertFileCommand, ProgressBarOnStandardError) {
     EXPECT_EQ(r.err.rfind("\rkorimba-convert: [", 0), 0u) << r.err;
     EXPECT_NE(r.err.find("] 100% "), std::string::npos) << r.err;
     EXPECT_EQ(r.err.back(), '\n');
+    // Each drawing fits the terminal's width and blanks the rest of its line, at 40 columns too
+    // (the width of standard error's terminal, else $COLUMNS).
+    for (const int columns : {80, 40, 20}) {
+        ::setenv("COLUMNS", std::to_string(columns).c_str(), 1);
+        const FileRun narrow =
+            runIn(dir, "--from GDA94 --to GDA94 --progress --file in.csv --output out.csv");
+        ::unsetenv("COLUMNS");
+        ASSERT_EQ(narrow.status, 0) << narrow.err;
+        std::size_t drawings = 0;
+        for (std::size_t at = narrow.err.find('\r'); at != std::string::npos;
+             at = narrow.err.find('\r', at + 1)) {
+            const std::size_t end = narrow.err.find_first_of("\r\n", at + 1);
+            EXPECT_EQ(end - at - 1, static_cast<std::size_t>(columns - 1)) << columns;
+            ++drawings;
+        }
+        EXPECT_GT(drawings, 0u) << columns;
+        EXPECT_NE(narrow.err.find("100%"), std::string::npos) << columns << narrow.err;
+    }
     // Off by default when standard error is not a terminal.
     EXPECT_EQ(runIn(dir, "--from GDA94 --to GDA94 --file in.csv --output out.csv").err, "");
 }
