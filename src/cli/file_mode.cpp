@@ -52,36 +52,16 @@ extern "C" void removePendingOutput(int signalNumber) {
     ::raise(signalNumber);
 }
 
-// The handlers for the length of a run; a signal that was ignored (nohup) stays ignored.
+// The handler for the length of a run; the temporary output forgotten at its end.
 class PendingOutputRemoval {
   public:
-    PendingOutputRemoval() {
-        struct sigaction action {};
-        action.sa_handler = removePendingOutput;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
-        for (std::size_t k = 0; k < kSignals.size(); ++k) {
-            struct sigaction& before = before_[k];
-            installed_[k] = ::sigaction(kSignals[k], nullptr, &before) == 0 &&
-                            before.sa_handler != SIG_IGN &&
-                            ::sigaction(kSignals[k], &action, nullptr) == 0;
-        }
-    }
-    ~PendingOutputRemoval() {
-        for (std::size_t k = 0; k < kSignals.size(); ++k) {
-            if (installed_[k]) {
-                ::sigaction(kSignals[k], &before_[k], nullptr);
-            }
-        }
-        setPendingOutput("");
-    }
+    PendingOutputRemoval() : handler_(removePendingOutput) {}
+    ~PendingOutputRemoval() { setPendingOutput(""); }
     PendingOutputRemoval(const PendingOutputRemoval&) = delete;
     PendingOutputRemoval& operator=(const PendingOutputRemoval&) = delete;
 
   private:
-    static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
-    std::array<struct sigaction, 3> before_{};
-    std::array<bool, 3> installed_{};
+    ScopedSignalHandler handler_;
 };
 
 // A value of an invalid line: a field that held no number is said to be so.
@@ -301,6 +281,27 @@ int fileJobExitStatus(const Fault& fault) {
             return kExitFileFailed;
         default:
             return kExitBadOptions;
+    }
+}
+
+ScopedSignalHandler::ScopedSignalHandler(void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (std::size_t k = 0; k < kSignals.size(); ++k) {
+        struct sigaction& before = before_[k];
+        installed_[k] = ::sigaction(kSignals[k], nullptr, &before) == 0 &&
+                        before.sa_handler != SIG_IGN &&
+                        ::sigaction(kSignals[k], &action, nullptr) == 0;
+    }
+}
+
+ScopedSignalHandler::~ScopedSignalHandler() {
+    for (std::size_t k = 0; k < kSignals.size(); ++k) {
+        if (installed_[k]) {
+            ::sigaction(kSignals[k], &before_[k], nullptr);
+        }
     }
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <signal.h>
+
+#include <array>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -45,6 +49,22 @@ Outcome<FileJob> fileJob(const Options& options, double todayEpoch);
 // The exit status of a job that could not be set up: kExitFileFailed for an input that is not
 // there, cannot be read or holds a line too long to take, kExitBadOptions otherwise.
 int fileJobExitStatus(const Fault& fault);
+
+// A signal handler for SIGINT, SIGTERM and SIGHUP for the life of the object, reset at its first
+// call so that the signal then ends the program as it would have; a signal that was ignored
+// (nohup) stays ignored. The handler removes a run's temporary output.
+class ScopedSignalHandler {
+  public:
+    explicit ScopedSignalHandler(void (*handler)(int));
+    ~ScopedSignalHandler();
+    ScopedSignalHandler(const ScopedSignalHandler&) = delete;
+    ScopedSignalHandler& operator=(const ScopedSignalHandler&) = delete;
+
+  private:
+    static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
+    std::array<struct sigaction, 3> before_{};
+    std::array<bool, 3> installed_{};
+};
 
 // Whether a --file conversion is one of GIS files: its input or its output has a GIS file's
 // extension, or --format names an output driver.

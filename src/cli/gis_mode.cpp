@@ -64,36 +64,16 @@ extern "C" void removePendingGisOutput(int signalNumber) {
     ::raise(signalNumber);
 }
 
-// The handlers for the length of a run; a signal that was ignored (nohup) stays ignored.
+// The handler for the length of a run; the temporary folder forgotten at its end.
 class PendingFolderRemoval {
   public:
-    PendingFolderRemoval() {
-        struct sigaction action {};
-        action.sa_handler = removePendingGisOutput;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
-        for (std::size_t k = 0; k < kSignals.size(); ++k) {
-            struct sigaction& before = before_[k];
-            installed_[k] = ::sigaction(kSignals[k], nullptr, &before) == 0 &&
-                            before.sa_handler != SIG_IGN &&
-                            ::sigaction(kSignals[k], &action, nullptr) == 0;
-        }
-    }
-    ~PendingFolderRemoval() {
-        for (std::size_t k = 0; k < kSignals.size(); ++k) {
-            if (installed_[k]) {
-                ::sigaction(kSignals[k], &before_[k], nullptr);
-            }
-        }
-        setPendingFolder("", "");
-    }
+    PendingFolderRemoval() : handler_(removePendingGisOutput) {}
+    ~PendingFolderRemoval() { setPendingFolder("", ""); }
     PendingFolderRemoval(const PendingFolderRemoval&) = delete;
     PendingFolderRemoval& operator=(const PendingFolderRemoval&) = delete;
 
   private:
-    static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
-    std::array<struct sigaction, 3> before_{};
-    std::array<bool, 3> installed_{};
+    ScopedSignalHandler handler_;
 };
 
 std::string fileNameOf(const std::string& path) {

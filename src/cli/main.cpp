@@ -20,6 +20,7 @@
 #include "fileconv/ordered_blocks.h"
 #include "geodesy/itrf.h"
 #include "korimba_version.h"
+#include "platform/checked_output.h"
 #include "platform/local_date.h"
 #include "platform/program_folder.h"
 
@@ -42,37 +43,6 @@ struct StreamBlock {
     std::string route;
 };
 
-// Standard output with every write checked. The first failure (a full disk, a device that takes
-// nothing) is kept with its errno and told at the end with exit status 3, so that a script never
-// takes a cut output for the whole one.
-class CheckedOutput {
-  public:
-    // False once any write has failed; nothing more is written then.
-    bool write(const char* data, std::size_t size) {
-        if (error_ != 0) {
-            return false;
-        }
-        errno = 0;
-        if (std::fwrite(data, 1, size, stdout) != size) {
-            error_ = errno != 0 ? errno : EIO;
-        }
-        return error_ == 0;
-    }
-    bool write(const std::string& text) { return write(text.data(), text.size()); }
-    // Flushes the buffer; false when that or any earlier write failed.
-    bool flush() {
-        errno = 0;
-        if (error_ == 0 && std::fflush(stdout) != 0) {
-            error_ = errno != 0 ? errno : EIO;
-        }
-        return error_ == 0;
-    }
-    bool failed() const { return error_ != 0; }
-    int error() const { return error_; }
-
-  private:
-    int error_ = 0;
-};
 
 // Lines go through in blocks of this many, or as many as fill this many bytes.
 constexpr std::size_t kStreamBlockLines = 4096;

@@ -15,6 +15,7 @@
 #include "mapsheets/map_sheet_catalogue.h"
 #include "mapsheets/official_index.h"
 #include "mapsheets/sheet_lookup.h"
+#include "platform/checked_output.h"
 #include "platform/program_folder.h"
 #include "settings/settings.h"
 #include "text/number_text.h"
@@ -46,39 +47,6 @@ constexpr const char* kUsage =
     "--index FILE, else mapsheets.csv in ~/.config/Fernhollow/ or beside the program.\n"
     "Exit status: 0 answered, 1 nothing found or the reference refused, 2 a usage error,\n"
     "3 the answer could not be written.\n";
-
-// Standard output with every write checked. The first failure (a full disk, a closed pipe, a
-// device that takes nothing) is kept with its errno and ends the answer: a script that reads a
-// cut catalogue must not take it for the whole one.
-class Output {
-  public:
-    // Writes the text and a line end; false once any write has failed.
-    bool line(const std::string& text) { return write(text.data(), text.size()) && write("\n", 1); }
-    bool text(const char* text) { return write(text, std::strlen(text)); }
-
-    // Flushes what the buffer holds; false when that or any earlier write failed.
-    bool finish() {
-        errno = 0;
-        if (error_ == 0 && std::fflush(stdout) != 0) {
-            error_ = errno != 0 ? errno : EIO;
-        }
-        return error_ == 0;
-    }
-    int error() const { return error_; }
-
-  private:
-    bool write(const char* data, std::size_t size) {
-        if (error_ != 0) {
-            return false;
-        }
-        errno = 0;
-        if (std::fwrite(data, 1, size, stdout) != size) {
-            error_ = errno != 0 ? errno : EIO;
-        }
-        return error_ == 0;
-    }
-    int error_ = 0;
-};
 
 struct Arguments {
     std::string command;
@@ -147,7 +115,7 @@ int seriesOption(const Arguments& a) {
 
 // One sheet a line, its columns in the order of list's: series, name, area, north, south, east,
 // west, tab-separated.
-int printSheets(Output& out, const std::vector<MapSheetRecord>& rows) {
+int printSheets(CheckedOutput& out, const std::vector<MapSheetRecord>& rows) {
     for (const MapSheetRecord& row : rows) {
         if (!out.line(sheetLine(row))) {
             return kWriteFailed;
@@ -156,7 +124,7 @@ int printSheets(Output& out, const std::vector<MapSheetRecord>& rows) {
     return rows.empty() ? kNotFound : kFound;
 }
 
-int list(Output& out, const MapSheetCatalogue& c, int wanted) {
+int list(CheckedOutput& out, const MapSheetCatalogue& c, int wanted) {
     if (!out.line(kOfficialIndexHeader)) {
         return kWriteFailed;
     }
@@ -168,7 +136,7 @@ int list(Output& out, const MapSheetCatalogue& c, int wanted) {
     return kFound;
 }
 
-int at(Output& out, const MapSheetCatalogue& c, const Arguments& a) {
+int at(CheckedOutput& out, const MapSheetCatalogue& c, const Arguments& a) {
     double latitude = 0.0;
     double longitude = 0.0;
     if (a.positional.size() != 2) {
@@ -180,14 +148,14 @@ int at(Output& out, const MapSheetCatalogue& c, const Arguments& a) {
     return printSheets(out, sheetsHolding(c, latitude, longitude));
 }
 
-int find(Output& out, const MapSheetCatalogue& c, const Arguments& a, int wanted) {
+int find(CheckedOutput& out, const MapSheetCatalogue& c, const Arguments& a, int wanted) {
     if (a.positional.size() != 1) {
         return usageError("find needs one text to look for");
     }
     return printSheets(out, sheetsNameHolding(c, a.positional[0], wanted));
 }
 
-int gridref(Output& out, MapSheetCatalogue& c, const Arguments& a, int wanted) {
+int gridref(CheckedOutput& out, MapSheetCatalogue& c, const Arguments& a, int wanted) {
     if (wanted < 0 || !a.sheet || !a.datum || a.positional.size() != 1) {
         return usageError("gridref needs --series, --sheet, --datum and the six digits");
     }
@@ -224,7 +192,7 @@ int gridref(Output& out, MapSheetCatalogue& c, const Arguments& a, int wanted) {
 
 namespace {
 
-int answer(Output& out, int argc, char** argv) {
+int answer(CheckedOutput& out, int argc, char** argv) {
     const Outcome<Arguments> parsed = parseArguments(argc, argv);
     if (!parsed) {
         return usageError(parsed.fault().message);
@@ -279,9 +247,9 @@ int answer(Output& out, int argc, char** argv) {
 // The answer's status, or kWriteFailed with a message when any of it could not be written: the
 // buffer is flushed here, so that an answer shorter than the buffer is checked too.
 int answerChecked(int argc, char** argv) {
-    Output out;
+    CheckedOutput out;
     const int status = answer(out, argc, argv);
-    if (!out.finish()) {
+    if (!out.flush()) {
         std::fprintf(stderr, "korimba-mapsheets: cannot write to standard output: %s\n",
                      std::strerror(out.error()));
         return kWriteFailed;
