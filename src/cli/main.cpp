@@ -49,6 +49,20 @@ constexpr std::size_t kStreamBlockLines = 4096;
 constexpr std::size_t kStreamBlockBytes = 1 << 20;
 constexpr std::size_t kStreamBlocksPerThread = 3;
 
+// The end of the stream mode: a read that failed is told and ends it with exit status 3;
+// otherwise the output is flushed and the run's status stands.
+int endOfStream(const LineReader& reader, CheckedOutput& output, int status) {
+    const Status read = reader.status("standard input");
+    if (!read) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "korimba-convert: %s: %s\n", read.fault().subject.c_str(),
+                     read.fault().message.c_str());
+        return cli::kExitFileFailed;
+    }
+    output.flush();
+    return status;
+}
+
 // Standard input converted on threads, each with a converter and grid files of its own, and
 // written in input order: the same output as one line at a time, for an input that is no
 // terminal (no one waits for each line's answer). The session of the run has told what is wrong
@@ -134,15 +148,7 @@ int convertStreamOnThreads(const cli::Options& options, int threads, double toda
             output.write(b.out);
         }
     }
-    const Status read = reader.status("standard input");
-    if (!read) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "korimba-convert: %s: %s\n", read.fault().subject.c_str(),
-                     read.fault().message.c_str());
-        return cli::kExitFileFailed;
-    }
-    output.flush();
-    return status;
+    return endOfStream(reader, output, status);
 }
 
 int convert(int argc, char** argv, CheckedOutput& output) {
@@ -287,15 +293,7 @@ int convert(int argc, char** argv, CheckedOutput& output) {
         }
     }
     writeOut();
-    const Status read = reader.status("standard input");
-    if (!read) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "korimba-convert: %s: %s\n", read.fault().subject.c_str(),
-                     read.fault().message.c_str());
-        return cli::kExitFileFailed;
-    }
-    output.flush();
-    return status;
+    return endOfStream(reader, output, status);
 }
 
 }  // namespace
