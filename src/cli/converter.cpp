@@ -477,6 +477,7 @@ Outcome<Options> parseOptions(const std::vector<std::string>& arguments) {
     FileOptions f;
     bool haveFile = false;
     std::string fileOnly;  // the first option given that works with --file only
+    std::string delimitedOnly;  // the first given that only delimited files use
     std::string dmsStyle;  // --dms-style as given
     GivenConversionOptions used;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -497,6 +498,9 @@ Outcome<Options> parseOptions(const std::vector<std::string>& arguments) {
         auto fileOption = [&] {
             if (fileOnly.empty())
                 fileOnly = a;
+            if (delimitedOnly.empty() && a != "--progress" && a != "--no-progress" &&
+                a != "--output" && a != "--format")
+                delimitedOnly = a;
         };
         // A field number from 1.
         auto fieldNumber = [&](const std::string& text, int& n) {
@@ -753,6 +757,13 @@ Outcome<Options> parseOptions(const std::vector<std::string>& arguments) {
     if (o.autoZone) {
         return optionFault("--auto-zone",
                            "option --auto-zone works on standard input only, not with --file");
+    }
+    // A GIS file's fields are its attributes, kept as they are, and its coordinates are its
+    // geometries: the options that choose fields and decimals of delimited text do nothing there.
+    if (gisInput && !delimitedOnly.empty()) {
+        return optionFault(delimitedOnly, "option " + delimitedOnly +
+                                              " is not used: it works on delimited text, and " +
+                                              f.input + " is a GIS file");
     }
     if (!f.format.empty() && !gisInput) {
         return optionFault("--format",

@@ -91,6 +91,16 @@ TEST(UsedOptions, AnOptionTheConversionDoesNotUseIsRefused) {
         {"--from GDA94 --to GDA94 --out dm --dms-style plain", "", nullptr},
         {"--from GDA94 --to GDA94 --out dm --dms-style degrees", "--dms-style",
          "invalid value for --dms-style: degrees (plain or symbols)"},
+        // A GIS file keeps its attributes and its geometries: the options that choose the fields
+        // of delimited text are refused there, progress and the output's driver are not.
+        {"--to GDA2020 --out dd --fields 2,3 --file a.gpkg --output b.gpkg", "--fields",
+         "option --fields is not used: it works on delimited text, and a.gpkg is a GIS file"},
+        {"--to GDA2020 --out dd --file a.shp --output b.gpkg --header-lines 1", "--header-lines",
+         nullptr},
+        {"--to GDA2020 --out dd --file a.geojson --output b.gpkg --no-swap", "--no-swap",
+         nullptr},
+        {"--to GDA2020 --out dd --progress --format SQLite --file a.gpkg --output b.sqlite", "",
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
