@@ -26,12 +26,7 @@ constexpr CoordType kEn = CoordType::EastingNorthing;
 constexpr CoordType kDd = CoordType::DecimalDegrees;
 constexpr CoordType kDms = CoordType::DegMinSec;
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readText;
 
 struct ProgramRun {
     std::string out;
@@ -45,7 +40,7 @@ ProgramRun run(const TempFolder& dir, const std::string& args, const std::string
     const std::string command = "cd '" + dir.path() + "' && '" KORIMBA_CONVERT_PATH "' " + args +
                                 " < stdin > stdout 2> stderr";
     const int raw = std::system(command.c_str());
-    return {readAll(dir.file("stdout")), readAll(dir.file("stderr")),
+    return {readText(dir.file("stdout")), readText(dir.file("stderr")),
             WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
 }
 
@@ -318,8 +313,8 @@ TEST(CrsCodeOptions, ConversionsByCodeAreThoseByName) {
             "");
     ASSERT_EQ(code.status, 0) << code.err;
     ASSERT_EQ(name.status, 0) << name.err;
-    EXPECT_EQ(readAll(dir.file("code.csv")), readAll(dir.file("name.csv")));
-    EXPECT_EQ(lines(readAll(dir.file("code.csv"))).size(), 3u);
+    EXPECT_EQ(readText(dir.file("code.csv")), readText(dir.file("name.csv")));
+    EXPECT_EQ(lines(readText(dir.file("code.csv"))).size(), 3u);
 }
 
 }  // namespace

@@ -18,12 +18,7 @@ namespace {
 
 using testing::TempFolder;
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readText;
 
 struct FileRun {
     std::string err;
@@ -36,7 +31,7 @@ FileRun runIn(const TempFolder& dir, const std::string& args,
     const std::string command = "cd '" + dir.path() + "' && '" + program + "' " + args +
                                 " < /dev/null > /dev/null 2> '" + dir.file("err") + "'";
     const int raw = std::system(command.c_str());
-    return {readAll(dir.file("err")), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
+    return {readText(dir.file("err")), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
 }
 
 testing::CorePoint core(double x, double y, CoordType in, CoordType out, DatumId to) {
@@ -62,7 +57,7 @@ TEST(ConvertFileCommand, DefaultsAreTheDialogsGuesses) {
                                        CoordType::DecimalDegrees, DatumId::WGS84);
     const testing::CorePoint p2 = core(335000, 6251000, CoordType::EastingNorthing,
                                        CoordType::DecimalDegrees, DatumId::WGS84);
-    EXPECT_EQ(readAll(dir.file("out.csv")), "Id,Code,Latitude,Longitude\n1,a," +
+    EXPECT_EQ(readText(dir.file("out.csv")), "Id,Code,Latitude,Longitude\n1,a," +
                                                 formatFixed(p1.y, 9) + "," + formatFixed(p1.x, 9) +
                                                 "\n2,b," + formatFixed(p2.y, 9) + "," +
                                                 formatFixed(p2.x, 9) + "\n");
@@ -81,7 +76,7 @@ TEST(ConvertFileCommand, DefaultDecimalsAreTheStreamModes) {
     ASSERT_EQ(r.status, 0) << r.err;
     const testing::CorePoint p =
         core(151.25, -33.5, CoordType::DecimalDegrees, CoordType::EastingNorthing, DatumId::GDA94);
-    EXPECT_EQ(readAll(dir.file("out.csv")), formatFixed(p.x, 3) + "," + formatFixed(p.y, 3) + "\n");
+    EXPECT_EQ(readText(dir.file("out.csv")), formatFixed(p.x, 3) + "," + formatFixed(p.y, 3) + "\n");
 }
 
 // A surveyor's file, a point name first on every line: its header line is guessed, the
@@ -93,10 +88,10 @@ TEST(ConvertFileCommand, NameFirstFilesAndVerboseGuesses) {
     const std::string convert = "--from GDA94 --to GDA94 --decimals 1 --output out.csv --file ";
     FileRun r = runIn(dir, convert + "named.csv");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readAll(dir.file("out.csv")), "Name,Code,E,N\nP1,T,334567.5,6250000.3\n");
+    EXPECT_EQ(readText(dir.file("out.csv")), "Name,Code,E,N\nP1,T,334567.5,6250000.3\n");
     r = runIn(dir, convert + "bare.csv");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readAll(dir.file("out.csv")), "P1,334567.5,6250000.3\n");
+    EXPECT_EQ(readText(dir.file("out.csv")), "P1,334567.5,6250000.3\n");
 
     r = runIn(dir,
               "--from GDA94 --to WGS84 --out dd --epoch 2020 --verbose --output out.csv "
@@ -145,7 +140,7 @@ TEST(ConvertFileCommand, HemisphereLettersAndFieldsThatAreNoCoordinates) {
         << r.err;
     EXPECT_EQ(r.err.find("line 2:"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("line 7:"), std::string::npos) << r.err;
-    const std::string out = readAll(dir.file("out.csv"));
+    const std::string out = readText(dir.file("out.csv"));
     EXPECT_EQ(out,
               "Site,Lat,Lon\nA,-33.50,151.25\nB,N/A,151\nC,-33.5S,151\nD,P11,150\nE,1e400,150\n"
               "F,-33.50,151.25\n");
@@ -184,7 +179,7 @@ TEST(ConvertFileCommand, EachOptionOverridesItsGuess) {
             dir, std::string(kGridToWgs84) + k.options + " --file " + k.file + " --output out.psv");
         SCOPED_TRACE(std::string(k.file) + " " + k.options);
         EXPECT_LE(r.status, 1) << r.err;
-        const std::string out = readAll(dir.file("out.psv"));
+        const std::string out = readText(dir.file("out.psv"));
         EXPECT_EQ(out.substr(0, k.expected.size()), k.expected) << r.err;
     }
 }
@@ -197,7 +192,7 @@ TEST(ConvertFileCommand, KmlWithNameDescriptionAndAltitudeFields) {
                             "--output out.KmL --name-field 3 --description-field 4 "
                             "--altitude-field 5");
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string kml = readAll(dir.file("out.KmL"));
+    const std::string kml = readText(dir.file("out.KmL"));
     EXPECT_NE(kml.find("<Placemark><name>Bondi</name><description>Beach</description>"),
               std::string::npos)
         << kml;
@@ -221,7 +216,7 @@ TEST(ConvertFileCommand, HeightFieldThroughTheGeoidBesideTheProgram) {
         "--height-out ahd --height-field 3 --height-decimals 2 --output out.csv --file ";
     FileRun r = runIn(dir, options + "in.csv", program);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readAll(dir.file("out.csv")), "-33.50,151.25,77.50\n-30.00,140.00,27.75\n");
+    EXPECT_EQ(readText(dir.file("out.csv")), "-33.50,151.25,77.50\n-30.00,140.00,27.75\n");
 
     // A point outside the grid keeps its height as read, and says so.
     testing::writeText(dir.file("north.csv"), "-33.5,151.25,100\n-5,151,8.25\n");
@@ -230,7 +225,7 @@ TEST(ConvertFileCommand, HeightFieldThroughTheGeoidBesideTheProgram) {
     EXPECT_EQ(r.err,
               "korimba-convert: line 2: height not converted (no geoid value there); "
               "written as read\n");
-    EXPECT_EQ(readAll(dir.file("out.csv")), "-33.50,151.25,77.50\n-5.00,151.00,8.25\n");
+    EXPECT_EQ(readText(dir.file("out.csv")), "-33.50,151.25,77.50\n-5.00,151.00,8.25\n");
 }
 
 TEST(ConvertFileCommand, InvalidLinesAreToldWrittenAndGiveStatusOne) {
@@ -243,7 +238,7 @@ TEST(ConvertFileCommand, InvalidLinesAreToldWrittenAndGiveStatusOne) {
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("line 3: invalid input"), std::string::npos) << r.err;
-    const std::string out = readAll(dir.file("out.csv"));
+    const std::string out = readText(dir.file("out.csv"));
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3);
 }
 
@@ -280,8 +275,8 @@ TEST(ConvertFileCommand, RefusalsLeaveEveryFileAsItWas) {
         const FileRun r = runIn(dir, std::string("--from GDA94 --to GDA94 ") + k.args);
         EXPECT_EQ(r.status, k.status) << k.args << ": " << r.err;
         EXPECT_NE(r.err.find(k.said), std::string::npos) << k.args << ": " << r.err;
-        EXPECT_EQ(readAll(dir.file("in.csv")), text);
-        EXPECT_EQ(readAll(dir.file("keep.csv")), "keep\n") << k.args;
+        EXPECT_EQ(readText(dir.file("in.csv")), text);
+        EXPECT_EQ(readText(dir.file("keep.csv")), "keep\n") << k.args;
         EXPECT_FALSE(std::filesystem::exists(dir.file("out.kml")));
     }
 }

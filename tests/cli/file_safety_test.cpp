@@ -24,12 +24,7 @@ namespace {
 
 using testing::TempFolder;
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readText;
 
 struct ShellRun {
     std::string err;
@@ -42,7 +37,7 @@ ShellRun shellIn(const TempFolder& dir, const std::string& command,
     const std::string line = "cd '" + dir.path() + "' && KC='" + program + "' && " + command +
                              " 2> '" + dir.file("err") + "'";
     const int raw = std::system(line.c_str());
-    return {readAll(dir.file("err")), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
+    return {readText(dir.file("err")), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
 }
 
 // Temporary outputs left in the folder (hidden names beside the output).
@@ -161,12 +156,12 @@ TEST(ConvertFileSafety, ASignalLeavesTheOldOutputWhole) {
                            "--output", "out.csv"});
         ASSERT_TRUE(run.started());
         run.write("Id,Easting,Northing\n" + pointLines(0, 50000));
-        ASSERT_TRUE(temporaryAppears(dir)) << readAll(dir.file("err"));
+        ASSERT_TRUE(temporaryAppears(dir)) << readText(dir.file("err"));
         run.signal(s);
         run.closeInput();
         const int status = run.wait();
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == s) << status;
-        EXPECT_EQ(readAll(dir.file("out.csv")), "old\n");
+        EXPECT_EQ(readText(dir.file("out.csv")), "old\n");
         EXPECT_TRUE(temporariesIn(dir).empty());
     }
 }
@@ -180,7 +175,7 @@ TEST(ConvertFileSafety, PipesFifosAndStandardInputConvertEveryLine) {
     const std::string options = std::string(kSameDatum) + "--output out.csv --file ";
     ShellRun r = shellIn(dir, "\"$KC\" " + options + "in.csv");
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string expected = readAll(dir.file("out.csv"));
+    const std::string expected = readText(dir.file("out.csv"));
     ASSERT_EQ(std::count(expected.begin(), expected.end(), '\n'), 100001);
     ASSERT_EQ(expected.rfind("Id,Latitude,Longitude\n0,", 0), 0u);
 
@@ -195,7 +190,7 @@ TEST(ConvertFileSafety, PipesFifosAndStandardInputConvertEveryLine) {
         std::filesystem::remove(dir.file("out.csv"));
         r = shellIn(dir, commands[k] + options + inputs[k]);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(readAll(dir.file("out.csv")) == expected);
+        EXPECT_TRUE(readText(dir.file("out.csv")) == expected);
     }
 }
 
@@ -232,7 +227,7 @@ TEST(ConvertFileSafety, AFailedRunLeavesTheOldOutputWhole) {
         const ShellRun r = shellIn(dir, std::string(k.command) + " --output out.csv", program);
         EXPECT_EQ(r.status, 3);
         EXPECT_NE(r.err.find(k.said), std::string::npos) << r.err;
-        EXPECT_EQ(readAll(dir.file("out.csv")), "old\n");
+        EXPECT_EQ(readText(dir.file("out.csv")), "old\n");
         EXPECT_TRUE(temporariesIn(dir).empty());
     }
 }
@@ -246,9 +241,9 @@ TEST(ConvertFileSafety, TwoRunsOnOneOutputEachLeaveTheirWholeResult) {
     testing::writeText(dir.file("b.csv"), "Id,Easting,Northing\n" + pointLines(70000, 30000));
     const std::string options = std::string(kSameDatum) + "--output out.csv --file ";
     ASSERT_EQ(shellIn(dir, "\"$KC\" " + options + "a.csv").status, 0);
-    const std::string resultA = readAll(dir.file("out.csv"));
+    const std::string resultA = readText(dir.file("out.csv"));
     ASSERT_EQ(shellIn(dir, "\"$KC\" " + options + "b.csv").status, 0);
-    const std::string resultB = readAll(dir.file("out.csv"));
+    const std::string resultB = readText(dir.file("out.csv"));
     std::filesystem::remove(dir.file("out.csv"));
 
     PipedRun runA(dir, {"--from", "GDA94", "--to", "GDA94", "--out", "dd", "--decimals", "6",
@@ -258,12 +253,12 @@ TEST(ConvertFileSafety, TwoRunsOnOneOutputEachLeaveTheirWholeResult) {
     runA.write(a.substr(0, half));
     ASSERT_TRUE(temporaryAppears(dir));
     ASSERT_EQ(shellIn(dir, "\"$KC\" " + options + "b.csv").status, 0);
-    EXPECT_TRUE(readAll(dir.file("out.csv")) == resultB);
+    EXPECT_TRUE(readText(dir.file("out.csv")) == resultB);
     runA.write(a.substr(half));
     runA.closeInput();
     const int status = runA.wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_TRUE(readAll(dir.file("out.csv")) == resultA);
+    EXPECT_TRUE(readText(dir.file("out.csv")) == resultA);
 }
 
 // A UTF-8 byte order mark begins a file's header, not its first name, and no output holds one;
@@ -278,13 +273,13 @@ TEST(ConvertFileSafety, AByteOrderMarkIsSkipped) {
     const std::string options = std::string(kSameDatum) + "--file ";
     ASSERT_EQ(shellIn(dir, "\"$KC\" " + options + "in.csv --output out.csv").status, 0);
     ASSERT_EQ(shellIn(dir, "\"$KC\" " + options + "plain.csv --output plain_out.csv").status, 0);
-    EXPECT_EQ(readAll(dir.file("out.csv")), readAll(dir.file("plain_out.csv")));
-    EXPECT_EQ(readAll(dir.file("out.csv")).rfind("Name,Latitude,Longitude\n1,", 0), 0u);
+    EXPECT_EQ(readText(dir.file("out.csv")), readText(dir.file("plain_out.csv")));
+    EXPECT_EQ(readText(dir.file("out.csv")).rfind("Name,Latitude,Longitude\n1,", 0), 0u);
 
     const std::string stream = "\"$KC\" --from GDA94 --to WGS84 --epoch 2020 < ";
     ASSERT_EQ(shellIn(dir, stream + "in.txt > out.txt").status, 0);
     ASSERT_EQ(shellIn(dir, stream + "plain.txt > plain_out.txt").status, 0);
-    EXPECT_EQ(readAll(dir.file("out.txt")), readAll(dir.file("plain_out.txt")));
+    EXPECT_EQ(readText(dir.file("out.txt")), readText(dir.file("plain_out.txt")));
 }
 
 // /dev/stdout is written as the shell opened it, never replaced: appended to with ">>".
@@ -295,8 +290,8 @@ TEST(ConvertFileSafety, StandardOutputIsWrittenAsTheShellOpenedIt) {
     const std::string run = "\"$KC\" --from GDA94 --to GDA94 --file in.csv --output /dev/stdout ";
     ASSERT_EQ(shellIn(dir, run + ">> log.csv").status, 0);
     ASSERT_EQ(shellIn(dir, run + "> out.csv").status, 0);
-    EXPECT_EQ(readAll(dir.file("log.csv")), "first\n" + readAll(dir.file("out.csv")));
-    EXPECT_EQ(readAll(dir.file("out.csv")), "334000.000,6250000.000\n");
+    EXPECT_EQ(readText(dir.file("log.csv")), "first\n" + readText(dir.file("out.csv")));
+    EXPECT_EQ(readText(dir.file("out.csv")), "334000.000,6250000.000\n");
 
     // Written through the shell's own descriptor, the output and what the shell writes after it
     // follow one another; "-" is standard output too, and --name=value reads as --name value.
@@ -304,7 +299,7 @@ TEST(ConvertFileSafety, StandardOutputIsWrittenAsTheShellOpenedIt) {
     for (const std::string& command : {run, dash}) {
         ASSERT_EQ(shellIn(dir, "{ " + command + "; echo after; } > both.csv").status, 0)
             << command;
-        EXPECT_EQ(readAll(dir.file("both.csv")), "334000.000,6250000.000\nafter\n") << command;
+        EXPECT_EQ(readText(dir.file("both.csv")), "334000.000,6250000.000\nafter\n") << command;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("-")));
 }
@@ -316,7 +311,7 @@ TEST(ConvertStreamSafety, ALineLongerThan64MBIsRefused) {
     const ShellRun r = shellIn(dir, "\"$KC\" --from GDA94 --to GDA94 < /dev/zero > out.txt");
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.err, "korimba-convert: standard input: line 1 is longer than 64 MB\n");
-    EXPECT_EQ(readAll(dir.file("out.txt")), "");
+    EXPECT_EQ(readText(dir.file("out.txt")), "");
 }
 
 }  // namespace

@@ -32,12 +32,7 @@ struct ProgramRun {
     int status;
 };
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readText;
 
 // Runs korimba-convert (or a copy of it) with arguments and standard input.
 ProgramRun run(const std::string& args, const std::string& input,
@@ -49,7 +44,7 @@ ProgramRun run(const std::string& args, const std::string& input,
     const std::string command = quoted + " " + args + " < '" + dir.file("in") + "' > '" +
                                 dir.file("out") + "' 2> '" + dir.file("err") + "'";
     const int raw = std::system(command.c_str());
-    return {readAll(dir.file("out")), readAll(dir.file("err")),
+    return {readText(dir.file("out")), readText(dir.file("err")),
             WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
 }
 
@@ -843,7 +838,7 @@ TEST(KorimbaConvertThreads, FileWritesWhatOneThreadWrites) {
                                  dir.file("out.csv") + "' --threads " + threads;
         const ProgramRun r = run(args, "", program);
         EXPECT_EQ(r.status, 1) << r.err;  // the invalid latitudes
-        const std::string written = readAll(dir.file("out.csv"));
+        const std::string written = readText(dir.file("out.csv"));
         EXPECT_GT(written.size(), text.size() / 2);
         if (first.empty()) {
             first = written;

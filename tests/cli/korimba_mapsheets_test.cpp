@@ -26,12 +26,7 @@ struct ProgramRun {
     int status;
 };
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readText;
 
 Texts lines(const std::string& text) {
     Texts out;
@@ -50,7 +45,7 @@ ProgramRun run(const std::string& args) {
                                 KORIMBA_MAPSHEETS_PATH + "' " + args + " > '" + dir.file("out") +
                                 "' 2> '" + dir.file("err") + "'";
     const int raw = std::system(command.c_str());
-    return {readAll(dir.file("out")), readAll(dir.file("err")),
+    return {readText(dir.file("out")), readText(dir.file("err")),
             WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
 }
 
@@ -228,7 +223,7 @@ TEST(KorimbaMapsheets, AWriteErrorExitsWithThreeAndSaysSo) {
         const int raw = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(raw)) << args;
         EXPECT_EQ(WEXITSTATUS(raw), 3) << args;
-        EXPECT_EQ(readAll(dir.file("err")),
+        EXPECT_EQ(readText(dir.file("err")),
                   "korimba-mapsheets: cannot write to standard output: No space left on device\n")
             << args;
     }

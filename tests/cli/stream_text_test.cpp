@@ -176,12 +176,7 @@ TEST(StreamLines, SymbolStyleIsWrittenAndReadBack) {
     expectLines(std::begin(cases), std::end(cases));
 }
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readText;
 
 // Every write to standard output is checked: into a device that takes nothing, each mode exits
 // with status 3 and says why, whether the output is shorter than the buffer (--version) or longer,
@@ -218,7 +213,7 @@ TEST(StreamOutput, AFailedWriteIsToldWithStatusThree) {
         const int raw = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(raw));
         EXPECT_EQ(WEXITSTATUS(raw), 3);
-        EXPECT_EQ(readAll(dir.file("err")),
+        EXPECT_EQ(readText(dir.file("err")),
                   "korimba-convert: cannot write to standard output: No space left on device\n");
     }
 }

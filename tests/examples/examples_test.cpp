@@ -25,12 +25,7 @@ using testing::DocumentExample;
 using testing::ExampleGroup;
 using testing::TempFolder;
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readText;
 
 std::string joinLines(const std::vector<std::string>& lines) {
     std::string text;
@@ -132,8 +127,8 @@ class ExampleFolder {
             sanitizerOptions() + " bash " + quoted(folder_.file(".example.sh")) + " > " +
             quoted(folder_.file(".out")) + " 2> " + quoted(folder_.file(".err"));
         const int raw = std::system(shell.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readAll(folder_.file(".out")),
-                readAll(folder_.file(".err"))};
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readText(folder_.file(".out")),
+                readText(folder_.file(".err"))};
     }
 
   private:
@@ -185,7 +180,7 @@ int runExamples(const std::vector<ExampleGroup>& groups) {
 }
 
 std::string sourceFile(const std::string& relative) {
-    return readAll(std::string(KORIMBA_SOURCE_TREE) + "/" + relative);
+    return readText(std::string(KORIMBA_SOURCE_TREE) + "/" + relative);
 }
 
 TEST(DocumentExamples, ReadmeExamplesRunAsShown) {

@@ -19,12 +19,7 @@ namespace {
 using namespace convert_file;
 using testing::TempFolder;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readText;
 
 ConvertFileContext gridToDegrees() {
     ConvertFileContext c;
@@ -195,7 +190,7 @@ TEST_F(ConvertFileDlgTest, NameFirstFilesGuessTheirHeaderAndCoordinateFields) {
                                     }},
                                    c);
         EXPECT_TRUE(r.ended);
-        EXPECT_EQ(readFile(output), k.written);
+        EXPECT_EQ(readText(output), k.written);
     }
 }
 
@@ -259,7 +254,7 @@ TEST_F(ConvertFileDlgTest, ConvertAsksForTheOutputAndSaysItWasCreated) {
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, output + " has been created");
     EXPECT_EQ(platform.messages[0].icon, MessageIcon::Information);
-    EXPECT_EQ(readFile(output).substr(0, 23), "Name,Latitude,Longitude");
+    EXPECT_EQ(readText(output).substr(0, 23), "Name,Latitude,Longitude");
     EXPECT_EQ(platform.waitCursorDepth, 0);
 }
 
@@ -307,7 +302,7 @@ TEST_F(ConvertFileDlgTest, ABareNameTakesTheChosenFiltersExtension) {
         }
         const DialogRecord r = run({press(kChooseInput), press(IDOK)});
         EXPECT_TRUE(r.ended);
-        const std::string written = readFile(dir.file(k.name));
+        const std::string written = readText(dir.file(k.name));
         EXPECT_EQ(written.rfind(k.written, 0), 0u) << written;
         EXPECT_FALSE(std::filesystem::exists(dir.file("survey")));
         ASSERT_FALSE(platform.messages.empty());
@@ -338,7 +333,7 @@ TEST_F(ConvertFileDlgTest, TheClosingMessageCountsTheInvalidLines) {
                       : output + " has been created\n\n" + summary);
         // Lines without a readable position get no placemark.
         if (kml) {
-            EXPECT_EQ(readFile(output).find("nan"), std::string::npos);
+            EXPECT_EQ(readText(output).find("nan"), std::string::npos);
         }
     }
 }
@@ -355,7 +350,7 @@ TEST_F(ConvertFileDlgTest, TheSameFileIsRefusedAndTheDialogStaysOpen) {
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, kSameFileMessage);
     EXPECT_EQ(platform.messages[0].icon, MessageIcon::Warning);
-    EXPECT_EQ(readFile(input), text);
+    EXPECT_EQ(readText(input), text);
 }
 
 TEST_F(ConvertFileDlgTest, InvalidCoordinatesPromptAndCancel) {
@@ -373,7 +368,7 @@ TEST_F(ConvertFileDlgTest, InvalidCoordinatesPromptAndCancel) {
                                               0),
               0u);
     EXPECT_EQ(platform.messages[1].text, kConversionCancelled);
-    const std::string written = readFile(output);
+    const std::string written = readText(output);
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 2);
 }
 
@@ -398,7 +393,7 @@ TEST_F(ConvertFileDlgTest, CancelInTheProgressWindow) {
     EXPECT_EQ(platform.messages[0].text, kConversionCancelled);
     EXPECT_EQ(platform.progressWindowsOpen, 0);
     EXPECT_EQ(platform.waitCursorDepth, 0);
-    const std::string written = readFile(output);
+    const std::string written = readText(output);
     EXPECT_EQ(written.rfind("Latitude,Longitude\n-33.", 0), 0u);
     EXPECT_EQ(written.back(), '\n');
     EXPECT_LT(written.size(), text.size());
@@ -453,7 +448,7 @@ TEST_F(ConvertFileDlgTest, HeightsThatCouldNotBeConvertedAreTold) {
     EXPECT_EQ(platform.messages[0].text, heightsKeptMessage(1));
     EXPECT_EQ(platform.messages[1].text, output + " has been created");
     EXPECT_TRUE(geoidMessages.empty());
-    EXPECT_EQ(readFile(output), "-33.500000,151.250000,78\n-30.000000,140.000000,50.25\n");
+    EXPECT_EQ(readText(output), "-33.500000,151.250000,78\n-30.000000,140.000000,50.25\n");
 
     // Without the geoid file the conversion stops with the geoid's message, and nothing is
     // said to have been created.

@@ -31,12 +31,7 @@ const std::string kKmlHeader =
     "xmlns=\"http://earth.google.com/kml/2.1\">\n<Document>\n";
 const std::string kKmlFooter = "</Document></kml>\n";
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readText;
 
 // The caller's side: answers queued for the prompts (none left: OK), everything told recorded,
 // and progress reports that may cancel.
@@ -168,7 +163,7 @@ TEST_F(FileConversionTest, HeaderRenamingFollowsTheSwap) {
             return k.swap ? fixed(p.y, 6) + "," + fixed(p.x, 6)
                           : fixed(p.x, 6) + "," + fixed(p.y, 6);
         };
-        EXPECT_EQ(readFile(output),
+        EXPECT_EQ(readText(output),
                   k.header + ("A," + pair(p1) + ",x1\n") + ("\"B, C\"," + pair(p2) + ",x2\n"));
     }
     EXPECT_TRUE(host.told.empty());
@@ -183,14 +178,14 @@ TEST_F(FileConversionTest, GeographicToGridRenamesAndOtherHeadersStayAsRead) {
     s.swapOutputOrder = true;
     s.decimalPlaces = 3;
     ASSERT_TRUE(run(s, c, output).completed());
-    EXPECT_EQ(readFile(output), "Easting|Northing\n" + fixed(p.x, 3) + "|" + fixed(p.y, 3) + "\n");
+    EXPECT_EQ(readText(output), "Easting|Northing\n" + fixed(p.x, 3) + "|" + fixed(p.y, 3) + "\n");
 
     // No change of kind: the header stays; two header lines are copied, the empty one too.
     c.outputType = CoordType::DegMin;
     s = setupFor("Lat Lon\n\n-33.5 151.25\n", 2, 2, 1, 0, DelimiterKind::Space);
     s.decimalPlaces = 2;
     ASSERT_TRUE(run(s, c, output).completed());
-    EXPECT_EQ(readFile(output), "Lat Lon\n\n-33 30.00 151 15.00\n");
+    EXPECT_EQ(readText(output), "Lat Lon\n\n-33 30.00 151 15.00\n");
 }
 
 TEST_F(FileConversionTest, DegreesMinutesSecondsOutputAndTheSameFieldTwice) {
@@ -198,13 +193,13 @@ TEST_F(FileConversionTest, DegreesMinutesSecondsOutputAndTheSameFieldTwice) {
     FileConversionSetup s = setupFor("-33.5,151.25,7\n", 0, 3, 1, 0);
     s.decimalPlaces = 2;
     ASSERT_TRUE(run(s, c, output).completed());
-    EXPECT_EQ(readFile(output), "-33 30 0.00,151 15 0.00,7\n");
+    EXPECT_EQ(readText(output), "-33 30 0.00,151 15 0.00,7\n");
 
     // x and y both field 0: the x value alone is written there, the rest as read.
     s = setupFor("151.25,-33.5\n", 0, 2, 0, 0);
     s.decimalPlaces = 2;
     ASSERT_TRUE(run(s, c, output).completed());
-    EXPECT_EQ(readFile(output), "151 15 0.00,-33.5\n");
+    EXPECT_EQ(readText(output), "151 15 0.00,-33.5\n");
 }
 
 // Empty data lines give no output line and no line number; the checks stop after the one prompt.
@@ -226,7 +221,7 @@ TEST_F(FileConversionTest, OnePromptForTwoInvalidLinesAndEmptyLinesAreNotCounted
               "The input contains invalid easting/northing coordinates on line 3:\n\n\tEasting = "
               "20000001.000000\n\tNorthing = 6250000.000000\n\nCheck coordinate systems chosen "
               "and fields selected.\n\nPress OK to continue anyway or CANCEL to quit.");
-    const std::string text = readFile(output);
+    const std::string text = readText(output);
     EXPECT_EQ(text.substr(0, text.find('\n', 4) + 1),
               "E,N\n" + fixed(ok.x, 1) + "," + fixed(ok.y, 1) + "\n");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);  // the invalid lines too
@@ -291,7 +286,7 @@ TEST_F(FileConversionTest, HemisphereLettersAndFieldsThatAreNoCoordinates) {
         lines.push_back(found.lineNumber);
     }
     EXPECT_EQ(lines, (std::vector<std::int64_t>{4, 5, 6, 7, 8}));
-    const std::string text = readFile(output);
+    const std::string text = readText(output);
     // The lines that could not be read are written as they were read.
     EXPECT_EQ(text,
               "Name,Lat,Lon\nA,-33.86,151.20\nB,-33.50,-151.25\nC,N/A,151.2\nD,-,\nE,P11,150\n"
@@ -332,7 +327,7 @@ TEST_F(FileConversionTest, HeightsAreLookedUpAtTheGda2020Position) {
     const double atGda2020 = 100 + correctionAt(gda2020, gda2020);
     const double atGda94 = 100 + correctionAt(gda94, gda2020);
     ASSERT_GT(std::fabs(atGda2020 - atGda94), 0.001);
-    const std::string text = readFile(output);
+    const std::string text = readText(output);
     EXPECT_EQ(text.substr(text.rfind(',') + 1), fixed(atGda2020, 4) + "\n");
 }
 
@@ -392,7 +387,7 @@ TEST_F(FileConversionTest, CancelAtTheTenthLineKeepsTheEarlierLinesAndClosesTheK
     EXPECT_EQ(host.told, std::vector<std::string>{kConversionCancelled});
     ASSERT_EQ(host.invalid.size(), 1u);
     EXPECT_EQ(host.invalid[0].lineNumber, 10);
-    const std::string written = readFile(output);
+    const std::string written = readText(output);
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 9);  // header and lines 2 to 9
     EXPECT_NE(written.find("P9,"), std::string::npos);
     EXPECT_EQ(written.find("P10"), std::string::npos);
@@ -402,7 +397,7 @@ TEST_F(FileConversionTest, CancelAtTheTenthLineKeepsTheEarlierLinesAndClosesTheK
     const std::string kml = dir.file("points.KML");
     s.nameField = FieldChoice::number(0);
     EXPECT_EQ(run(s, c, kml).status, FileConversionStatus::Cancelled);
-    const std::string doc = readFile(kml);
+    const std::string doc = readText(kml);
     EXPECT_EQ(doc.rfind(kKmlHeader, 0), 0u);
     EXPECT_EQ(std::count(doc.begin(), doc.end(), '\n'), 2 + 8 + 1);
     EXPECT_EQ(doc.substr(doc.size() - kKmlFooter.size()), kKmlFooter);
@@ -421,7 +416,7 @@ TEST_F(FileConversionTest, KmlNamesDescriptionsAndAltitudes) {
     FileConversionSetup s = setupFor(
         "Lat,Lon,Site,H\n-33.5,151.25,\"Bush & Beach\",12.5\n-33.5,151.25,x,\n", 1, 4, 1, 0);
     ASSERT_TRUE(run(s, c, kml).completed());
-    EXPECT_EQ(readFile(kml),
+    EXPECT_EQ(readText(kml),
               kKmlHeader +
                   "<Placemark><name>Point 1</name><description>&quot;Bush &amp; "
                   "Beach&quot;,12.5,</description><Point><coordinates>" +
@@ -437,7 +432,7 @@ TEST_F(FileConversionTest, KmlNamesDescriptionsAndAltitudes) {
     s.descriptionField = FieldChoice::number(3);
     s.altitudeField = FieldChoice::number(4);
     ASSERT_TRUE(run(s, c, kml).completed());
-    EXPECT_EQ(readFile(kml), kKmlHeader +
+    EXPECT_EQ(readText(kml), kKmlHeader +
                                  "<Placemark><name>Caf\xC3\xA9 &lt;1&gt;</name><description>Desc"
                                  "</description><Point><coordinates>" +
                                  coordinates + ",12.500000</coordinates></Point></Placemark>\n" +
@@ -503,7 +498,7 @@ TEST_F(FileConversionTest, HeightsThroughTheGeoidKeptForTheWholeFile) {
     host.onInvalid = [&] { std::filesystem::remove(dir.file(kAusGeoid2020File)); };
     const FileConversionOutcome r = run(s, c, output);
     ASSERT_TRUE(r.completed());
-    EXPECT_EQ(readFile(output), "-95.00,151.00,12.5\n-33.50,151.25,77.500\n-30.00,140.00,27.750\n");
+    EXPECT_EQ(readText(output), "-95.00,151.00,12.5\n-33.50,151.25,77.500\n-30.00,140.00,27.750\n");
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(r.heightsKept, 1);
     EXPECT_EQ(host.heightsKept, std::vector<std::int64_t>{1});
@@ -511,7 +506,7 @@ TEST_F(FileConversionTest, HeightsThroughTheGeoidKeptForTheWholeFile) {
     // Without a height field the heights column is only copied.
     s.heightField = FieldChoice::none();
     ASSERT_TRUE(run(s, c, output).completed());
-    EXPECT_EQ(readFile(output), "-95.00,151.00,12.5\n-33.50,151.25,100\n-30.00,140.00,50.25\n");
+    EXPECT_EQ(readText(output), "-95.00,151.00,12.5\n-33.50,151.25,100\n-30.00,140.00,50.25\n");
 }
 
 // A height field whose geoid file is missing or damaged stops the conversion with the geoid's
@@ -539,7 +534,7 @@ TEST_F(FileConversionTest, AMissingOrDamagedGeoidFileStopsTheConversion) {
         EXPECT_EQ(r.dataLines, 0);
         ASSERT_FALSE(messages.empty());
         EXPECT_NE(messages.front().find(kAusGeoid2020File), std::string::npos);
-        EXPECT_EQ(readFile(output).find("100"), std::string::npos);
+        EXPECT_EQ(readText(output).find("100"), std::string::npos);
     }
 }
 
@@ -579,7 +574,7 @@ TEST_F(FileConversionTest, OnlyACompletedOrCancelledRunReplacesTheOutput) {
         s.heightField = k.heightField ? FieldChoice::number(2) : FieldChoice::none();
         services.geoid = k.heightField ? &geoid : nullptr;
         EXPECT_EQ(run(s, c, output).status, k.status);
-        EXPECT_EQ(readFile(output), k.written);
+        EXPECT_EQ(readText(output), k.written);
         EXPECT_EQ(host.startedCount, k.heightField ? 0 : 1);
         const std::size_t files = std::distance(std::filesystem::directory_iterator(dir.path()),
                                                 std::filesystem::directory_iterator());
@@ -606,7 +601,7 @@ TEST_F(FileConversionTest, AByteOrderMarkIsNoPartOfTheHeader) {
     EXPECT_EQ(p->headerLineCount, 1);
     EXPECT_EQ(p->firstLine, "Name,Easting,Northing");
     ASSERT_TRUE(run(s, c, output).completed());
-    EXPECT_EQ(readFile(output).rfind("Name,Latitude,Longitude\nP1,", 0), 0u);
+    EXPECT_EQ(readText(output).rfind("Name,Latitude,Longitude\nP1,", 0), 0u);
 }
 
 // The preview holds the start of a long line, cut before a character and marked, and the first
@@ -634,7 +629,7 @@ TEST_F(FileConversionTest, EveryFieldOfEveryLineIsWritten) {
     FileConversionSetup s = setupFor("-33,151,a\n-33,151,a,b,c\n-33,151\n", 0, 3, 1, 0);
     s.decimalPlaces = 1;
     ASSERT_TRUE(run(s, c, output).completed());
-    EXPECT_EQ(readFile(output), "-33.0,151.0,a\n-33.0,151.0,a,b,c\n-33.0,151.0,\n");
+    EXPECT_EQ(readText(output), "-33.0,151.0,a\n-33.0,151.0,a,b,c\n-33.0,151.0,\n");
 }
 
 TEST_F(FileConversionTest, LinesOfAnyLengthKeepEveryField) {
@@ -644,7 +639,7 @@ TEST_F(FileConversionTest, LinesOfAnyLengthKeepEveryField) {
         setupFor("\"" + note + "\",-33,151," + note + "\r\nx,-34,150\r\n", 0, 4, 2, 1);
     s.decimalPlaces = 0;
     ASSERT_TRUE(run(s, c, output).completed());
-    EXPECT_EQ(readFile(output), "\"" + note + "\",-33,151," + note + "\nx,-34,150,\n");
+    EXPECT_EQ(readText(output), "\"" + note + "\",-33,151," + note + "\nx,-34,150,\n");
 }
 
 // An output that is the input by a link, a second path or a hard link is refused before it is
@@ -662,14 +657,14 @@ TEST_F(FileConversionTest, TheInputIsNeverTheOutput) {
         const FileConversionOutcome r = run(s, FileConversion(), to);
         EXPECT_EQ(r.status, FileConversionStatus::SameFile) << to;
         EXPECT_EQ(host.told, std::vector<std::string>{kSameFileMessage});
-        EXPECT_EQ(readFile(input), text);
+        EXPECT_EQ(readText(input), text);
         EXPECT_EQ(host.startedCount, 0);
     }
     // The KML form of the same file is refused too, before the KML check.
     std::filesystem::create_symlink(input, dir.file("link.kml"));
     EXPECT_EQ(run(s, FileConversion(), dir.file("link.kml")).status,
               FileConversionStatus::SameFile);
-    EXPECT_EQ(readFile(input), text);
+    EXPECT_EQ(readText(input), text);
 }
 
 TEST_F(FileConversionTest, ReadAndWriteFailuresAreFailures) {
@@ -726,7 +721,7 @@ TEST_F(FileConversionTest, ProgressEvery64KilobytesAndCancelThroughIt) {
     const FileConversionOutcome r = run(s, FileConversion(), output);
     EXPECT_EQ(r.status, FileConversionStatus::Cancelled);
     EXPECT_EQ(host.told, std::vector<std::string>{kConversionCancelled});
-    const std::string written = readFile(output);
+    const std::string written = readText(output);
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written.back(), '\n');
     const std::size_t lines = std::count(written.begin(), written.end(), '\n');
@@ -767,7 +762,7 @@ TEST_F(FileConversionTest, ValuesAreWrittenAsPrintfWritesThem) {
         for (const double v : read) {
             expected += fixed(v, d) + "," + fixed(v, d) + "\n";
         }
-        ASSERT_EQ(readFile(output), expected) << d << " decimals";
+        ASSERT_EQ(readText(output), expected) << d << " decimals";
     }
 }
 

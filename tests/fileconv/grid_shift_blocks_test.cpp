@@ -15,12 +15,7 @@ namespace {
 
 using testing::TempFolder;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readText;
 
 // Shift grids beside the program: AGD66 over south-eastern Australia and GDA2020 over the same
 // area, with shifts that vary from node to node so that interpolation shows.
@@ -178,7 +173,7 @@ TEST(GridShiftArrays, AFileConvertsAsPointByPoint) {
         EXPECT_GE(counting.arrays, 2);
         EXPECT_GE(counting.arrayPoints, lines - 4096);
 
-        std::istringstream written(readFile(dir.file("out.csv")));
+        std::istringstream written(readText(dir.file("out.csv")));
         std::string line;
         std::getline(written, line);
         for (int i = 0; i < lines; ++i) {

@@ -16,12 +16,7 @@ namespace {
 using point_name::kDialogId;
 using point_name::kName;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readText;
 
 class KmlWriterTest : public ::testing::Test {
   protected:
@@ -65,8 +60,8 @@ TEST_F(KmlWriterTest, ExportedPointIsNamedAsTypedAndOpened) {
     writer.exportPointToViewer(-33.865, 151.2094);
     const std::string path = folder.file("Korimba_Point1.kml");
     EXPECT_EQ(offered, std::vector<std::string>{"Point 1"});
-    EXPECT_EQ(readFile(path), pointDocument("Bush & Beach", -33.865, 151.2094));
-    EXPECT_NE(readFile(path).find("<name>Bush &amp; Beach</name>"), std::string::npos);
+    EXPECT_EQ(readText(path), pointDocument("Bush & Beach", -33.865, 151.2094));
+    EXPECT_NE(readText(path).find("<name>Bush &amp; Beach</name>"), std::string::npos);
     EXPECT_EQ(platform.openedDocuments, std::vector<std::string>{path});
     EXPECT_TRUE(platform.messages.empty());  // no question after an export
     EXPECT_EQ(writer.pointCounter(), 2);
@@ -80,15 +75,15 @@ TEST_F(KmlWriterTest, TwoExportsAreNumberedOneAndTwoAndARestartBeginsAgain) {
     EXPECT_EQ(offered, (std::vector<std::string>{"Point 1", "Point 2"}));
     const std::string first = folder.file("Korimba_Point1.kml");
     const std::string second = folder.file("Korimba_Point2.kml");
-    EXPECT_EQ(readFile(first), pointDocument("Point 1", -33.5, 151.25));
-    EXPECT_EQ(readFile(second), pointDocument("Point 2", -34.0, 150.5));
+    EXPECT_EQ(readText(first), pointDocument("Point 1", -33.5, 151.25));
+    EXPECT_EQ(readText(second), pointDocument("Point 2", -34.0, 150.5));
     EXPECT_EQ(platform.openedDocuments, (std::vector<std::string>{first, second}));
 
     KmlWriter restarted(platform);
     answerPrompt(nullptr);
     restarted.exportPointToViewer(-35.0, 149.0);
     EXPECT_EQ(offered.back(), "Point 1");
-    EXPECT_EQ(readFile(first), pointDocument("Point 1", -35.0, 149.0));
+    EXPECT_EQ(readText(first), pointDocument("Point 1", -35.0, 149.0));
 }
 
 TEST_F(KmlWriterTest, CancelledPromptLeavesAnEmptyFileAndTheCounter) {
@@ -96,14 +91,14 @@ TEST_F(KmlWriterTest, CancelledPromptLeavesAnEmptyFileAndTheCounter) {
     writer.exportPointToViewer(-33.5, 151.25);
     const std::string path = folder.file("Korimba_Point1.kml");
     EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(readFile(path), "");
+    EXPECT_EQ(readText(path), "");
     EXPECT_TRUE(platform.openedDocuments.empty());
     EXPECT_EQ(writer.pointCounter(), 1);
 
     answerPrompt(nullptr);
     writer.exportPointToViewer(-33.5, 151.25);
     EXPECT_EQ(offered, (std::vector<std::string>{"Point 1", "Point 1"}));
-    EXPECT_EQ(readFile(path), pointDocument("Point 1", -33.5, 151.25));
+    EXPECT_EQ(readText(path), pointDocument("Point 1", -33.5, 151.25));
 }
 
 void expectKmlSaveRequest(const FileDialogRequest& r, const char* name, const char* extension) {
@@ -140,7 +135,7 @@ TEST_F(KmlWriterTest, SavedPointAndMapSheetOfferToOpenTheFile) {
             c.save(w);
             ASSERT_EQ(p.fileRequests.size(), 1u);
             expectKmlSaveRequest(p.fileRequests[0], c.suggested, "kml");
-            EXPECT_EQ(readFile(path), c.expected());
+            EXPECT_EQ(readText(path), c.expected());
             ASSERT_EQ(p.messages.size(), 1u);
             EXPECT_EQ(p.messages[0].text,
                       "Would you like to open the output file in Google Earth ?");
@@ -161,7 +156,7 @@ TEST_F(KmlWriterTest, CancelledSaveDialogOrPromptWritesNothingAndAsksNothing) {
     platform.fileAnswers.push_back(path);
     answerPrompt(nullptr, IDCANCEL);
     writer.savePointKml(-33.5, 151.25);
-    EXPECT_EQ(readFile(path), "");
+    EXPECT_EQ(readText(path), "");
 
     platform.fileAnswers.push_back(std::nullopt);
     writer.saveMapSheetKml(MapSheetOutline{}, {});
@@ -177,8 +172,8 @@ TEST_F(KmlWriterTest, PolylineIsSavedWithItsOwnExtensionAndOpenedWithoutAQuestio
     EXPECT_EQ(writer.writePolylineKml(points), saved);
     ASSERT_EQ(platform.fileRequests.size(), 1u);
     expectKmlSaveRequest(platform.fileRequests[0], "Polyline.kml", "KML");
-    EXPECT_EQ(readFile(saved), polylineDocument(points));
-    EXPECT_NE(readFile(saved).find("<name>Centre = -33.500000,151.250000</name>\n"),
+    EXPECT_EQ(readText(saved), polylineDocument(points));
+    EXPECT_NE(readText(saved).find("<name>Centre = -33.500000,151.250000</name>\n"),
               std::string::npos);
     EXPECT_TRUE(platform.openedDocuments.empty());
 
@@ -204,7 +199,7 @@ TEST_F(KmlWriterTest, MapSheetExportOverwritesTheOneTemporaryFile) {
     sheet.sheetName = "Berry";
     writer.exportMapSheetToViewer(sheet, {});
     const std::string path = folder.file("Korimba_map_temp.kml");
-    EXPECT_EQ(readFile(path), mapSheetDocument(mapSheetOnGda94(sheet, {})));
+    EXPECT_EQ(readText(path), mapSheetDocument(mapSheetOnGda94(sheet, {})));
     EXPECT_EQ(platform.openedDocuments, (std::vector<std::string>{path, path}));
     EXPECT_TRUE(platform.messages.empty());
 }

@@ -21,12 +21,7 @@ namespace {
 
 using testing::TempFolder;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readText;
 
 // The names in a folder, to see that no temporary file is left behind.
 std::vector<std::string> namesIn(const std::string& folder) {
@@ -226,12 +221,12 @@ TEST(OutputFile, ReplacedOnlyAtCommit) {
             EXPECT_EQ(s.st_mode & 0777, 0640u);
             out.writer().append("new\n");
             out.writer().flush();
-            EXPECT_EQ(readFile(output), "old\n");
+            EXPECT_EQ(readText(output), "old\n");
             if (committed) {
                 EXPECT_TRUE(out.commit());
             }
         }
-        EXPECT_EQ(readFile(output), committed ? "new\n" : "old\n");
+        EXPECT_EQ(readText(output), committed ? "new\n" : "old\n");
         EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"out.csv"});
         ASSERT_EQ(notices.size(), 2u);
         EXPECT_EQ(notices[1], "");
@@ -263,7 +258,7 @@ TEST(OutputFile, ReplacedOnlyAtCommit) {
         ASSERT_TRUE(out.commit());
     }
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.csv")));
-    EXPECT_EQ(readFile(dir.file("sub/target.csv")), "new\n");
+    EXPECT_EQ(readText(dir.file("sub/target.csv")), "new\n");
     EXPECT_EQ(namesIn(dir.file("sub")), std::vector<std::string>{"target.csv"});
 
     // A device.
@@ -280,7 +275,7 @@ TEST(OutputFile, ReplacedOnlyAtCommit) {
     testing::writeText(output, "old\n");
     ::chmod(output.c_str(), 0444);
     EXPECT_EQ(OutputFile(output).create(), ::geteuid() == 0);
-    EXPECT_EQ(readFile(output), "old\n");
+    EXPECT_EQ(readText(output), "old\n");
 
     // A folder, or a folder that is not there.
     EXPECT_FALSE(OutputFile(dir.file("sub")).create());

@@ -23,12 +23,7 @@ namespace {
 
 using testing::TempFolder;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readText;
 
 // Everything the engine tells its caller, in order, and the thread it was told on.
 struct LoggingHost : FileConversionHost {
@@ -133,7 +128,7 @@ class ThreadedConversionTest : public ::testing::Test {
         }
         Result r;
         r.outcome = convertFile(setup, conversion, to, host, services);
-        r.output = readFile(to);
+        r.output = readText(to);
         r.log = host.log;
         r.otherThread = host.otherThread;
         return r;

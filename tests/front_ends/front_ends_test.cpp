@@ -90,12 +90,7 @@ struct Shown {
     std::vector<std::string> told;
 };
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readText;
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
@@ -272,12 +267,12 @@ Shown throughStandardInput(const Case& c, const CaseFolder& folder, std::size_t 
                                 "' 2> '" + folder.dir.file("stderr") + "'";
     EXPECT_NE(std::system(command.c_str()), -1);
     Shown shown;
-    const std::vector<std::string> out = lines(readAll(folder.dir.file("stdout")));
+    const std::vector<std::string> out = lines(readText(folder.dir.file("stdout")));
     EXPECT_EQ(out.size(), times);
     if (!out.empty()) {
         splitOutput(c, splitAt(out[0], " ,"), shown);
     }
-    shown.told = toldOnStandardError(readAll(folder.dir.file("stderr")));
+    shown.told = toldOnStandardError(readText(folder.dir.file("stderr")));
     return shown;
 }
 
@@ -296,12 +291,12 @@ std::string writeInputFile(const Case& c, const CaseFolder& folder) {
 // A converted file's one line split into the window's fields; the line as read when it was
 // written so.
 void readOutputFile(const Case& c, const std::string& path, Shown& shown) {
-    const std::vector<std::string> out = lines(readAll(path));
+    const std::vector<std::string> out = lines(readText(path));
     if (out.size() != 1) {
         return;
     }
     const std::vector<std::string> typedLine =
-        lines(readAll(path.substr(0, path.rfind('/') + 1) + "in.csv"));
+        lines(readText(path.substr(0, path.rfind('/') + 1) + "in.csv"));
     if (!typedLine.empty() && out[0] == typedLine[0]) {
         return;  // written as read: nothing converted
     }
@@ -322,7 +317,7 @@ Shown throughFileOption(const Case& c, const CaseFolder& folder) {
     EXPECT_NE(std::system(command.c_str()), -1);
     Shown shown;
     readOutputFile(c, output, shown);
-    shown.told = toldOnStandardError(readAll(folder.dir.file("stderr")));
+    shown.told = toldOnStandardError(readText(folder.dir.file("stderr")));
     return shown;
 }
 

@@ -32,12 +32,7 @@ struct ProgramRun {
     int status;
 };
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readText;
 
 // Runs a program with arguments and standard input.
 ProgramRun run(const std::string& program, const std::string& args, const std::string& input = "") {
@@ -46,7 +41,7 @@ ProgramRun run(const std::string& program, const std::string& args, const std::s
     const std::string command = "'" + program + "' " + args + " < '" + dir.file("in") + "' > '" +
                                 dir.file("out") + "' 2> '" + dir.file("err") + "'";
     const int raw = std::system(command.c_str());
-    return {readAll(dir.file("out")), readAll(dir.file("err")),
+    return {readText(dir.file("out")), readText(dir.file("err")),
             WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
 }
 
@@ -474,7 +469,7 @@ TEST(GisFiles, TheInputSystemFromTheFileOrTheOptions) {
                                "(EPSG:3857) is not one Korimba converts"),
               std::string::npos)
         << unknown.err;
-    EXPECT_EQ(readAll(dir.file("kept.gpkg")), "an earlier output");
+    EXPECT_EQ(readText(dir.file("kept.gpkg")), "an earlier output");
 
     // A file's own system is not overridden by another datum.
     const std::string sites = dir.file("sites.gpkg");
@@ -617,7 +612,7 @@ TEST(GisFiles, ACancelLeavesTheOutputAsItWas) {
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_EQ(host.reported, kGisProgressInterval);
     EXPECT_EQ(host.faults, 0);
-    EXPECT_EQ(readAll(out), "an earlier output");
+    EXPECT_EQ(readText(out), "an earlier output");
     ASSERT_FALSE(host.temporary.empty());
     EXPECT_FALSE(std::filesystem::exists(host.temporary));
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QWidget>
 
@@ -86,6 +88,10 @@ TEST(MainWindowQt, EveryControlHasAUniqueAccessibleName) {
         ASSERT_NE(w, nullptr) << c.id;
         const std::string name = accessibleNameOf(w);
         EXPECT_FALSE(name.empty()) << "control " << c.id << " has no name";
+        // A drop-down list's pop-up list is named after it.
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            EXPECT_EQ(accessibleNameOf(combo->view()), name + " entries") << c.id;
+        }
         // The two ANG "s" buttons share their tooltip; one of them is shown at a time.
         if (c.id == kAngInput || c.id == kAngOutput)
             continue;

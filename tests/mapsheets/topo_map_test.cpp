@@ -23,12 +23,7 @@ namespace {
 using Texts = std::vector<std::string>;
 namespace g = grid_ref;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readText;
 
 // An official index of a few sheets, for the cases the built-in table cannot show.
 constexpr const char* kSmallIndex =
@@ -369,8 +364,8 @@ TEST_F(TopoMapTest, TheOutlineGoesToTheViewerOrToAFile) {
     EXPECT_EQ(platform.openedDocuments, Texts{temp});
     MapSheetOutline agd66{"81281N  LEETON", "New South Wales", -34.5, -34.625, 146.5, 146.25, "55"};
     const std::string expected = mapSheetDocument(mapSheetOnGda94(agd66, MapSheetDatumOptions{}));
-    EXPECT_EQ(readFile(temp), expected);
-    EXPECT_EQ(readFile(saved), expected);
+    EXPECT_EQ(readText(temp), expected);
+    EXPECT_EQ(readText(saved), expected);
     ASSERT_EQ(platform.fileRequests.size(), 1u);
     EXPECT_EQ(platform.fileRequests[0].suggestedName, kSavedMapSheetFileName);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "support/proj_operation.h"
@@ -190,6 +191,13 @@ void writeText(const std::string& path, const std::string& text) {
     if (!out) {
         throw std::runtime_error("cannot write " + path);
     }
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 TempFolder::TempFolder() {

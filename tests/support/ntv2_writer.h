@@ -51,6 +51,8 @@ std::vector<std::uint8_t> ntv2Bytes(const TestGridFile& file);
 std::string ntv2Ascii(const TestGridFile& file);
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 void writeText(const std::string& path, const std::string& text);
+// The whole of a file as it is on disk; empty when it cannot be read.
+std::string readText(const std::string& path);
 
 // A fresh empty folder under the system's temporary folder, with a trailing separator; removed
 // with its contents when the object goes.

@@ -308,6 +308,9 @@ class QtDialogView : public DialogView {
         for (std::size_t i = 0; i < t.controls.size(); ++i) {
             QWidget* w = build(t.controls[i]);
             w->setAccessibleName(qs(accessibleName(t, i)));
+            // The pop-up list of a drop-down list is a control of its own to assistive tools.
+            if (auto* combo = qobject_cast<QComboBox*>(w))
+                combo->view()->setAccessibleName(qs(accessibleName(t, i) + " entries"));
             built_.push_back(w);
         }
         // A label's "&" key moves the focus to the control after it, as in dialog templates.
