@@ -1,6 +1,5 @@
 #include "cli/file_mode.h"
 
-#include <dlfcn.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -18,6 +17,7 @@
 #include <memory>
 
 #include "conversion/point_text.h"
+#include "fileconv/gis_files.h"
 #include "fileconv/input_guess.h"
 #include "fileconv/kml_document.h"
 #include "grids/proj_grid_shift.h"
@@ -312,35 +312,12 @@ bool isGisFileConversion(const FileOptions& files) {
 int runGisFileModule(const Options& options, double todayEpoch, const GridFolders& folders,
                      const std::string& programFolder, std::FILE* err, bool progress) {
     using Entry = int (*)(const Options*, double, const GridFolders*, std::FILE*, int);
-    const std::string beside = programFolder + "korimba-gis.so";
-    const std::string installed = programFolder + KORIMBA_GIS_MODULE_RELATIVE;
-    void* module = nullptr;
-    std::string why;
-    for (const std::string& path : {beside, installed}) {
-        if (::access(path.c_str(), F_OK) != 0) {
-            continue;
-        }
-        module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (module != nullptr) {
-            break;
-        }
-        const char* error = ::dlerror();
-        why = error != nullptr ? error : path;
-    }
-    if (module == nullptr) {
-        std::fprintf(err, "korimba-convert: GIS files are converted through GDAL, and its module "
-                     "could not be loaded: %s\n",
-                     why.empty() ? (installed + " does not exist").c_str() : why.c_str());
+    const Outcome<void*> entry = gisModuleSymbol(programFolder, "korimba_run_gis_file");
+    if (!entry) {
+        std::fprintf(err, "korimba-convert: %s\n", entry.fault().message.c_str());
         return kExitFileFailed;
     }
-    const auto entry = reinterpret_cast<Entry>(::dlsym(module, "korimba_run_gis_file"));
-    if (entry == nullptr) {
-        std::fprintf(err, "korimba-convert: the GIS module has no entry point: %s\n",
-                     ::dlerror());
-        return kExitFileFailed;
-    }
-    // The module stays loaded to the end of the program: GDAL keeps state until exit.
-    return entry(&options, todayEpoch, &folders, err, progress ? 1 : 0);
+    return reinterpret_cast<Entry>(*entry)(&options, todayEpoch, &folders, err, progress ? 1 : 0);
 }
 
 Outcome<FileJob> fileJob(const Options& options, double todayEpoch) {

@@ -14,6 +14,7 @@
 
 #include "cli/file_mode.h"
 #include "gisfiles/gis_conversion.h"
+#include "gisfiles/gis_files_gdal.h"
 
 namespace korimba::cli {
 
@@ -229,4 +230,10 @@ extern "C" __attribute__((visibility("default"))) int korimba_run_gis_file(
             std::fprintf(err, "korimba-convert: %s\n", message.c_str());
         },
         err, progress != 0);
+}
+
+// The GIS files of the window, which loads this module at its first GIS file (gisFilesOfModule
+// in fileconv/gis_files.h).
+extern "C" __attribute__((visibility("default"))) korimba::GisFiles* korimba_gis_files() {
+    return &korimba::gdalGisFiles();
 }

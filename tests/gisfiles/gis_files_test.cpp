@@ -9,6 +9,7 @@
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "gisfiles/gis_conversion.h"
+#include "gisfiles/gis_files_gdal.h"
 #include "support/ntv2_writer.h"
 
 namespace korimba {
@@ -615,6 +617,119 @@ TEST(GisFiles, ACancelLeavesTheOutputAsItWas) {
     EXPECT_EQ(readText(out), "an earlier output");
     ASSERT_FALSE(host.temporary.empty());
     EXPECT_FALSE(std::filesystem::exists(host.temporary));
+}
+
+// A point and a polyline as GPX: the waypoint with its name (XML's special characters kept), the
+// track of one segment, both read back through OGR and by ogrinfo.
+TEST(GisFiles, GpxDocumentsOfAWaypointAndATrack) {
+    TempFolder dir;
+    const std::string path = dir.file("saved.gpx");
+    GpxDocument document;
+    document.waypoints.push_back({"Mt Kosciuszko & <summit>", {-36.455833, 148.263611}});
+    document.tracks.push_back(
+        {"Polyline", {{-33.7, 150.3}, {-33.71, 150.31}, {-33.705, 150.32}}});
+    ASSERT_TRUE(writeGpxFile(path, document));
+
+    Dataset gpx = openVector(path);
+    ASSERT_TRUE(gpx);
+    OGRLayer* waypoints = gpx->GetLayerByName("waypoints");
+    ASSERT_NE(waypoints, nullptr);
+    ASSERT_EQ(waypoints->GetFeatureCount(), 1);
+    std::unique_ptr<OGRFeature> w(waypoints->GetNextFeature());
+    EXPECT_STREQ(w->GetFieldAsString("name"), "Mt Kosciuszko & <summit>");
+    const OGRPoint* p = w->GetGeometryRef()->toPoint();
+    EXPECT_NEAR(p->getX(), 148.263611, 1e-9);
+    EXPECT_NEAR(p->getY(), -36.455833, 1e-9);
+    OGRLayer* tracks = gpx->GetLayerByName("tracks");
+    ASSERT_NE(tracks, nullptr);
+    ASSERT_EQ(tracks->GetFeatureCount(), 1);
+    std::unique_ptr<OGRFeature> t(tracks->GetNextFeature());
+    EXPECT_STREQ(t->GetFieldAsString("name"), "Polyline");
+    const OGRMultiLineString* line = t->GetGeometryRef()->toMultiLineString();
+    ASSERT_EQ(line->getNumGeometries(), 1);
+    const OGRLineString* segment = line->getGeometryRef(0);
+    ASSERT_EQ(segment->getNumPoints(), 3);
+    EXPECT_NEAR(segment->getX(2), 150.32, 1e-9);
+    EXPECT_NEAR(segment->getY(2), -33.705, 1e-9);
+    const ProgramRun info = run("ogrinfo", "-ro -al '" + path + "'");
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("Feature Count: 1"), std::string::npos) << info.out;
+
+    // A document of a waypoint only has no track layer; nothing but the file is left beside it.
+    const std::string point = dir.file("point.gpx");
+    ASSERT_TRUE(writeGpxFile(point, {{{"Point 1", {-33.8, 151.2}}}, {}}));
+    Dataset pointGpx = openVector(point);
+    ASSERT_TRUE(pointGpx);
+    EXPECT_EQ(pointGpx->GetLayerByName("waypoints")->GetFeatureCount(), 1);
+    EXPECT_EQ(pointGpx->GetLayerByName("tracks")->GetFeatureCount(), 0);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"point.gpx", "saved.gpx"}));
+}
+
+TEST(GisFiles, AGpxFileThatCannotBeWrittenIsAFaultThatNamesIt) {
+    TempFolder dir;
+    const std::string path = dir.file("no such folder/saved.gpx");
+    const Status written = writeGpxFile(path, {{{"Point 1", {-33.8, 151.2}}}, {}});
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.fault().subject, path);
+    EXPECT_EQ(written.fault().message.rfind(path + ": ", 0), 0U) << written.fault().message;
+}
+
+// A program reaches GDAL through the module it loads: its GisFiles finds the layers of a file
+// and converts it as korimba-convert does.
+TEST(GisFiles, TheModulesGisFilesListAndConvertLayers) {
+    TempFolder dir;
+    const std::string in = dir.file("in.gpkg");
+    writeFixture(in, "GPKG",
+                 {{"sites", 28356, wkbPoint, {"POINT (334567 6250001)", "POINT (335000 6251000)"}},
+                  {"roads", 28356, wkbLineString, {"LINESTRING (334567 6250001,335000 6251000)"}}});
+    const std::string programFolder =
+        std::filesystem::path(KORIMBA_CONVERT_PATH).parent_path().string() + "/";
+    const Outcome<GisFiles*> files = gisFilesOfModule(programFolder);
+    ASSERT_TRUE(files) << files.fault().message;
+    const Outcome<std::vector<GisLayerPlan>> layers = (*files)->layers(in, std::nullopt);
+    ASSERT_TRUE(layers) << layers.fault().message;
+    ASSERT_EQ(layers->size(), 2U);
+    EXPECT_EQ((*layers)[0].name, "sites");
+    EXPECT_EQ((*layers)[0].geometryType, "Point");
+    EXPECT_EQ((*layers)[0].features, 2);
+    EXPECT_EQ((*layers)[0].epsg, 28356);
+    EXPECT_EQ((*layers)[1].geometryType, "Line String");
+
+    class QuietHost : public GisConversionHost {
+      public:
+        void featureNotConverted(const GisFeatureFault&) override { ++faults; }
+        void heightNotConverted(const std::string&, std::int64_t) override {}
+        void tell(const std::string&) override {}
+        int faults = 0;
+    } host;
+    ConversionSettings settings;
+    settings.inputDatum = DatumId::GDA94;
+    settings.outputDatum = DatumId::GDA2020;
+    GisOutput output;
+    output.path = dir.file("out.gpkg");
+    const GisConversionOutcome outcome =
+        (*files)->convert(in, std::nullopt, settings, output, host, nullptr, nullptr);
+    ASSERT_TRUE(outcome.status) << outcome.status.fault().message;
+    EXPECT_EQ(outcome.features, 3);
+    EXPECT_EQ(host.faults, 0);
+    Dataset out = openVector(output.path);
+    ASSERT_TRUE(out);
+    const StreamForm form{"--from GDA94 --to GDA2020 --in en --out dd --zone 56", false, true,
+                          false};
+    expectConverted(*openVector(in)->GetLayerByName("sites"), *out->GetLayerByName("sites"),
+                    form);
+
+    // A file that is not there is the fault of the input.
+    const GisConversionOutcome missing = (*files)->convert(dir.file("none.gpkg"), std::nullopt,
+                                                           settings, output, host, nullptr,
+                                                           nullptr);
+    ASSERT_FALSE(missing.status);
+    EXPECT_EQ(missing.status.fault().kind, FaultKind::MissingFile);
 }
 
 }  // namespace
