@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "conversion/session.h"
+#include "fileconv/gis_files.h"
 #include "grids/proj_grid_shift.h"
 #include "korimba_version.h"
 #include "main_window/korimba_dlg.h"
@@ -91,6 +92,7 @@ int runWindow(int argc, char** argv) {
         return std::make_unique<korimba::ProjGridShifter>(session.folders(),
                                                           korimba::GridFileSearch::OncePerRun);
     });
+    window.setGisFiles([] { return korimba::gisFilesOfModule(korimba::programFolder()); });
 
     std::unique_ptr<QSocketNotifier> notifier;
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalSockets) == 0) {

@@ -345,6 +345,7 @@ void CKorimbaDlg::convertFile() {
     c.description = conversionDescription(state_);
     c.services = {gridShifter_, &geoid_};
     c.services.newShifter = newShifter_;
+    c.gisFiles = gisFiles_;
     runConvertFileCommand(platform(), c);
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "fileconv/dialog/kml_writer.h"
+#include "fileconv/gis_files.h"
 #include "main_window/main_window_state.h"
 #include "platform/dialog.h"
 #include "tools/info/zone_map_dlg.h"
@@ -26,6 +27,10 @@ class CKorimbaDlg : public Dialog {
     void setShifterFactory(std::function<std::unique_ptr<GridShifter>()> factory) {
         newShifter_ = std::move(factory);
     }
+    // Where the GIS files (GeoPackage, shapefile, GeoJSON, FlatGeobuf, GPX) of the Convert File
+    // dialog and the GPX saves come from: the module that holds GDAL, loaded at first use.
+    // Without one, the window offers no GIS files.
+    void setGisFiles(GisFilesSource source) { gisFiles_ = std::move(source); }
 
     void onInit() override;
     void onCommand(int id, ControlEvent event) override;
@@ -106,6 +111,7 @@ class CKorimbaDlg : public Dialog {
     GeoidGrids& geoid_;
     GridShifter* gridShifter_;
     std::function<std::unique_ptr<GridShifter>()> newShifter_;
+    GisFilesSource gisFiles_;
     MainWindowState state_;
     KmlWriter kml_;         // holds the point counter of this window
     CShowZoneMap zoneMap_;  // modeless, its window built when "i" first shows it

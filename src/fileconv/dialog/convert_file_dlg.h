@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fileconv/file_conversion.h"
+#include "fileconv/gis_files.h"
 #include "platform/dialog.h"
 
 // The file conversion dialog, dialog 133: the input file with a preview of its first lines, the
@@ -49,6 +50,8 @@ struct ConvertFileContext {
     FileConversion conversion;
     std::string description;  // "GDA94 East/North --> WGS84 Lat/Lon DD (Zone 56)"
     FileConversionServices services;
+    // The GIS files, loaded at the first GIS file chosen; empty for none.
+    GisFilesSource gisFiles;
 };
 
 // The labels of the coordinate lists follow the input coordinate type.
