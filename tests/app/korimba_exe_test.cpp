@@ -64,9 +64,9 @@ TEST(KorimbaExecutable, StartsWritesItsSettingsAndCloses) {
     EXPECT_NE(text.str().find("InputZone=56"), std::string::npos);
 }
 
-// PROJ (libproj and the libraries it needs) is loaded only for a grid shift, not at start-up: the
-// started window has none of it mapped.
-TEST(KorimbaExecutable, StartsWithoutLoadingProj) {
+// PROJ (libproj and the libraries it needs) is loaded only for a grid shift, and GDAL only for a
+// GIS file, not at start-up: the started window has neither mapped.
+TEST(KorimbaExecutable, StartsWithoutLoadingProjOrGdal) {
     testing::TempFolder config;
     bool written = false;
     const pid_t pid = startAndWaitForItsSettings(config, written);
@@ -80,6 +80,8 @@ TEST(KorimbaExecutable, StartsWithoutLoadingProj) {
     ASSERT_TRUE(written) << "the window did not start";
     ASSERT_NE(maps.str().find("libQt6Widgets"), std::string::npos) << maps.str();
     EXPECT_EQ(maps.str().find("libproj"), std::string::npos) << maps.str();
+    EXPECT_EQ(maps.str().find("libgdal"), std::string::npos) << maps.str();
+    EXPECT_EQ(maps.str().find("korimba-gis.so"), std::string::npos) << maps.str();
 }
 
 // --version and --help answer without a display: no Qt platform is chosen and none can be
