@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "conversion/pipeline.h"
 #include "conversion/point_text.h"
 #include "fileconv/dialog/convert_file_dlg.h"
 #include "grids/grid_folders.h"
@@ -236,12 +237,16 @@ void CKorimbaDlg::editPolyline(int id) {
         return;
     }
     std::vector<GeoPoint>& points = state_.polyline;
+    std::vector<DatumId>& datums = state_.polylineDatums;
     if (id == kAddPoint) {
         points.push_back({state_.out.latitude, state_.out.longitude});
+        datums.push_back(state_.outDatum);
     } else if (id == kRemovePoint && !points.empty()) {
         points.pop_back();
+        datums.pop_back();
     } else if (id == kClearPolyline) {
         points.clear();
+        datums.clear();
     }
     applyPointAndPolylineButtons();
     showPanel();
@@ -249,7 +254,8 @@ void CKorimbaDlg::editPolyline(int id) {
 
 void CKorimbaDlg::exportKml(int id) {
     if (id == kSavePolyline) {
-        kml_.writePolylineKml(state_.polyline);  // the path written is not needed here
+        // The path written is not needed here.
+        kml_.savePolyline(state_.polyline, gpxSaving(state_.polylineDatums));
         return;
     }
     if (id == kPolylineViewer) {
@@ -262,8 +268,39 @@ void CKorimbaDlg::exportKml(int id) {
     if (id == kShowInViewer) {
         kml_.exportPointToViewer(state_.out.latitude, state_.out.longitude);
     } else {
-        kml_.savePointKml(state_.out.latitude, state_.out.longitude);
+        kml_.savePoint(state_.out.latitude, state_.out.longitude,
+                       gpxSaving(std::vector<DatumId>{state_.outDatum}));
     }
+}
+
+GpxSaving CKorimbaDlg::gpxSaving(std::vector<DatumId> datums) {
+    GpxSaving saving;
+    saving.gisFiles = gisFiles_;
+    const LocalDate d = platform().today();
+    ConversionSettings settings = conversionSettings(state_, settings_, d.year, d.dayOfYear);
+    settings.outputDatum = DatumId::WGS84;
+    settings.heights.enabled = false;  // GPX takes the positions alone
+    // The i-th position is on datums[i]; one on WGS84 is written as it is. Each other one goes
+    // through the pipeline with the window's epoch, ITRF set and grid shift choice.
+    saving.toWgs84 = [settings, datums = std::move(datums),
+                      shifter = gridShifter_](const PolylinePoints& points) mutable {
+        ConversionPipeline pipeline(shifter, nullptr, GeoidUse::EachLookup, ConversionRequest{});
+        std::vector<GpxPoint> out;
+        out.reserve(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const GeoPoint& p = points[i];
+            const DatumId datum = datums[i];  // as many datums as positions, one for each
+            if (datum == DatumId::WGS84) {
+                out.push_back({p.latitude, p.longitude});
+                continue;
+            }
+            settings.inputDatum = datum;
+            const GeoPoint moved = pipeline.convert(settings, p, 0.0).position;
+            out.push_back({moved.latitude, moved.longitude});
+        }
+        return out;
+    };
+    return saving;
 }
 
 void CKorimbaDlg::preferences() {

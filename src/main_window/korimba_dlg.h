@@ -90,8 +90,12 @@ class CKorimbaDlg : public Dialog {
     void toggleKeepOnTop();
     // "+", "-" and "Clear": the output position onto the polyline, the last vertex off, all off.
     void editPolyline(int id);
-    // "GE", "SV" and the polyline's "SV" and "GEM": the output position or the polyline as KML.
+    // "GE", "SV" and the polyline's "SV" and "GEM": the output position or the polyline as KML,
+    // or from the "SV" buttons as GPX.
     void exportKml(int id);
+    // The GPX save of positions on the given datums, one for each, with the window's GIS files
+    // and its conversion settings as they stand now.
+    GpxSaving gpxSaving(std::vector<DatumId> datums);
     void preferences();
     void topoMap();
     void convertFile();

@@ -366,6 +366,7 @@ ConversionOutcome runConversion(MainWindowState& s, const MainWindowServices& se
     s.outputEastNorthDecimals = c.eastNorthDecimals;
     s.route = routeText(c.route, settings.allowGridShift, services.gridFileFound);
     s.out = o;
+    s.outDatum = settings.outputDatum;
     s.outEasting = r.grid.easting;
     s.outNorthing = r.grid.northing;
     s.outHeight = r.height;

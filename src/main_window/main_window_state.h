@@ -59,6 +59,8 @@ struct MainWindowState {
     int latLonDecimals = 7;
     bool outputValid = false;
     std::vector<GeoPoint> polyline;
+    // The datum of each vertex of the polyline (outDatum when it was added).
+    std::vector<DatumId> polylineDatums;
 
     // Input panel
     double inEasting = 0.0;
@@ -72,6 +74,9 @@ struct MainWindowState {
     double outNorthing = 0.0;
     GeographicFields out;
     double outHeight = 0.0;
+    // The datum the output panel's position is on: the output datum of the last conversion,
+    // which the output datum list no longer names once it has been changed.
+    DatumId outDatum = DatumId::GDA94;
     // The route of the last conversion in words, with any grid file it wanted and did not find.
     std::string route;
     // Shared by both panels

@@ -1,15 +1,21 @@
 #include "fileconv/dialog/kml_writer.h"
 
+#include <filesystem>
 #include <fstream>
 #include <utility>
 
 #include "fileconv/dialog/enter_point_name_dlg.h"
+#include "fileconv/file_conversion.h"
 
 namespace korimba {
 
 namespace {
 
 constexpr const char* kApplicationTitle = "Korimba";
+
+bool isGpxPath(const std::string& path) {
+    return gisDriverOfPath(path) == "GPX";
+}
 
 // A document file: created (or truncated) first, written in one piece later. Either step that
 // fails tells the user, with the path, and the document counts as not written.
@@ -99,6 +105,103 @@ void KmlWriter::savePointKml(double latitude, double longitude) {
     }
 }
 
+void KmlWriter::savePoint(double latitude, double longitude, const GpxSaving& gpx) {
+    const bool offersGpx = static_cast<bool>(gpx.gisFiles);
+    const std::optional<std::string> path =
+        askSavePath(kSavedPointFileName, "kml", offersGpx ? kKmlOrGpxFileFilter : kKmlFileFilter);
+    if (!path) {
+        return;
+    }
+    if (!offersGpx || !isGpxPath(*path)) {
+        if (writePointKml(*path, latitude, longitude)) {
+            offerToOpen(*path);
+        }
+        return;
+    }
+    // A GPX file is for a GPS unit or a GIS, not the globe viewer the question names: its
+    // creation is told instead.
+    if (writePointGpx(*path, latitude, longitude, gpx)) {
+        platform_.messageBox(*path + " has been created", kApplicationTitle, MessageButtons::Ok,
+                             MessageIcon::Information);
+    }
+}
+
+std::string KmlWriter::savePolyline(const PolylinePoints& points, const GpxSaving& gpx) {
+    if (points.empty()) {
+        return {};
+    }
+    const bool offersGpx = static_cast<bool>(gpx.gisFiles);
+    const std::optional<std::string> path = askSavePath(
+        kSavedPolylineFileName, "KML", offersGpx ? kKmlOrGpxFileFilter : kKmlFileFilter);
+    if (!path) {
+        return {};
+    }
+    if (!offersGpx || !isGpxPath(*path)) {
+        DocumentFile file(platform_, *path);
+        return file.create() && file.write(polylineDocument(points)) ? *path : std::string();
+    }
+    if (!writePolylineGpx(*path, points, gpx)) {
+        return {};
+    }
+    platform_.messageBox(*path + " has been created", kApplicationTitle, MessageButtons::Ok,
+                         MessageIcon::Information);
+    return *path;
+}
+
+bool KmlWriter::writePointGpx(const std::string& path, double latitude, double longitude,
+                              const GpxSaving& gpx) {
+    // GDAL is loaded before the name is asked for, so that a missing module is told before the
+    // user names a point that cannot be saved.
+    GisFiles* files = gisFilesOf(gpx);
+    if (files == nullptr) {
+        return false;
+    }
+    CEnterPointNameDlg prompt(platform_, defaultPointName(pointCounter_));
+    if (prompt.doModal() != IDOK) {
+        return false;
+    }
+    GpxDocument document;
+    document.waypoints.push_back({prompt.name(), gpx.toWgs84({{latitude, longitude}}).front()});
+    if (!writeGpx(*files, path, document)) {
+        return false;
+    }
+    ++pointCounter_;
+    return true;
+}
+
+bool KmlWriter::writePolylineGpx(const std::string& path, const PolylinePoints& points,
+                                 const GpxSaving& gpx) {
+    GisFiles* files = gisFilesOf(gpx);
+    if (files == nullptr) {
+        return false;
+    }
+    GpxDocument document;
+    document.tracks.push_back({std::filesystem::path(path).stem().string(), gpx.toWgs84(points)});
+    return writeGpx(*files, path, document);
+}
+
+GisFiles* KmlWriter::gisFilesOf(const GpxSaving& gpx) {
+    Outcome<GisFiles*> files = gpx.gisFiles();
+    if (!files) {
+        warn(files.fault().message);
+        return nullptr;
+    }
+    return *files;
+}
+
+bool KmlWriter::writeGpx(GisFiles& files, const std::string& path, const GpxDocument& document) {
+    const Status written = files.writeGpx(path, document);
+    if (!written) {
+        warn(written.fault().message);
+        return false;
+    }
+    return true;
+}
+
+void KmlWriter::warn(const std::string& text) {
+    platform_.messageBox(text, kApplicationTitle, MessageButtons::Ok, MessageIcon::Warning);
+}
+
 std::string KmlWriter::writePolylineKml(const PolylinePoints& points) {
     if (points.empty()) {
         return {};
@@ -143,10 +246,10 @@ void KmlWriter::saveMapSheetKml(const MapSheetOutline& outline, const MapSheetDa
     }
 }
 
-std::optional<std::string> KmlWriter::askSavePath(const char* suggestedName,
-                                                  const char* extension) {
+std::optional<std::string> KmlWriter::askSavePath(const char* suggestedName, const char* extension,
+                                                  const char* filter) {
     FileDialogRequest request;
-    request.filter = kKmlFileFilter;
+    request.filter = filter;
     request.defaultExtension = extension;
     request.suggestedName = suggestedName;
     request.overwritePrompt = true;
