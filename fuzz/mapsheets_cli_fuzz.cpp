@@ -1,8 +1,9 @@
 // korimba-mapsheets' whole command line, run in the process: the program's own source is built
 // into this target with its main renamed. Input: the arguments, one a line, then an empty line
-// and the text of an index file. The value of every --index names that file (or, without an index
-// text, a file that does not exist), so that no argument can make the program read a device or
-// a file of the machine; the user's settings folder is an empty temporary one.
+// and the text of an index file. The value of every --index (apart or as --index=FILE) names that
+// file (or, without an index text, a file that does not exist), so that no argument can make the
+// program read a device or a file of the machine; the user's settings folder is an empty
+// temporary one.
 #include <unistd.h>
 
 #include <cstdint>
@@ -63,9 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         arguments.push_back(argumentText.substr(at, end - at));
         at = end + 1;
     }
-    for (std::size_t i = 1; i + 1 < arguments.size(); ++i) {
-        if (arguments[i] == "--index") {
-            arguments[i + 1] = hasIndex ? indexPath() : folder + "/missing.csv";
+    const std::string index = hasIndex ? indexPath() : folder + "/missing.csv";
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == "--index" && i + 1 < arguments.size()) {
+            arguments[i + 1] = index;
+        } else if (arguments[i].rfind("--index=", 0) == 0) {
+            arguments[i] = "--index=" + index;
         }
     }
     std::vector<char*> argv;

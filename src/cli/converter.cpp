@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "cli/option_table.h"
 #include "conversion/crs_codes.h"
 #include "conversion/point_input.h"
 #include "conversion/point_text.h"
@@ -67,67 +68,226 @@ Fault optionFault(const std::string& option, const std::string& message) {
     return Fault{FaultKind::BadOption, option, message};
 }
 
-// What an option's value may be, told after a value it refuses; empty where the refusal says it.
-const char* valueRange(const std::string& option) {
-    static const struct {
-        const char* option;
-        const char* range;
-    } kRanges[] = {
-        {"--from", "a datum (AGD66 AGD84 GDA94 GDA2020 ANG ISG NZGD49 NZGD2000 WGS84) or EPSG:CODE"},
-        {"--to", "a datum (AGD66 AGD84 GDA94 GDA2020 ANG ISG NZGD49 NZGD2000 WGS84) or EPSG:CODE"},
-        {"--in", "en, dms, dm or dd"},
-        {"--out", "en, dms, dm or dd"},
-        {"--zone", "a zone from 1 to 60"},
-        {"--isg-subzone", "a sub-zone from 1 to 3"},
-        {"--ang-zone", "an ANG zone from 1 to 8"},
-        {"--decimals", "a whole number from 0 to 15"},
-        {"--height-decimals", "a whole number from 0 to 15"},
-        {"--header-lines", "a whole number from 0 to 1000"},
-        {"--threads", "a whole number from 1"},
-        {"--delimiter", "comma, space or pipe"},
-        {"--fields", "two field numbers from 1, as A,B"},
-        {"--height-field", "a field number from 1"},
-        {"--name-field", "a field number from 1"},
-        {"--description-field", "a field number from 1"},
-        {"--altitude-field", "a field number from 1"},
-        {"--ang-params", "seven numbers DX,DY,DZ,RX,RY,RZ,M"},
-        {"--dms-style", "plain or symbols"},
-        {"--height-in", "ellipsoid or ahd"},
-        {"--height-out", "ellipsoid or ahd"},
-    };
-    for (const auto& r : kRanges) {
-        if (option == r.option) {
-            return r.range;
-        }
-    }
-    return "";
+// The lines of the usage synopsis: points on standard input, a delimited file, a GIS file, the
+// list of codes, and the help and version.
+constexpr unsigned kStream = 1u << 0;
+constexpr unsigned kDelimited = 1u << 1;
+constexpr unsigned kGis = 1u << 2;
+constexpr unsigned kListing = 1u << 3;
+constexpr unsigned kAbout = 1u << 4;
+constexpr unsigned kEveryConversion = kStream | kDelimited | kGis;
+// The groups of options, as the manual page's sections.
+constexpr int kConversion = 0;
+constexpr int kFileGroup = 1;
+
+constexpr const char* kDatums = "AGD66 AGD84 GDA94 GDA2020 ANG ISG NZGD49 NZGD2000 WGS84";
+constexpr const char* kDatumRange =
+    "a datum (AGD66 AGD84 GDA94 GDA2020 ANG ISG NZGD49 NZGD2000 WGS84) or EPSG:CODE";
+
+const OptionTable kConvertOptions{
+    "korimba-convert",
+    {
+        {"from", 0, OptionValue::Choice, "DATUM", kDatums, kDatumRange, kConversion,
+         kEveryConversion, kStream | kDelimited, Pairing::Alone,
+         "The datum of the input, by name in any case or by EPSG code (EPSG:CODE); required, "
+         "except with a GIS file whose layers name their coordinate system. A code that "
+         "korimba-convert does not convert is refused with its number. So is an --in, --out, "
+         "--zone, --auto-zone or --north that contradicts a code, and two grids of different "
+         "zones, such as EPSG:28355 and EPSG:7856: the output is written in the zone of the "
+         "input."},
+        {"to", 0, OptionValue::Choice, "DATUM", kDatums, kDatumRange, kConversion, kEveryConversion,
+         kEveryConversion, Pairing::Alone,
+         "The datum of the output, by name in any case or by EPSG code (EPSG:CODE); required."},
+        {"in", 0, OptionValue::Choice, "TYPE", "en dms dm dd", "en, dms, dm or dd", kConversion,
+         kStream, 0, Pairing::Alone,
+         "The coordinate type of the input: en (easting and northing, the default), dms "
+         "(degrees, minutes and seconds), dm (degrees and decimal minutes) or dd (decimal "
+         "degrees)."},
+        {"out", 0, OptionValue::Choice, "TYPE", "en dms dm dd", "en, dms, dm or dd", kConversion,
+         kStream, 0, Pairing::Alone,
+         "The coordinate type of the output, en (the default), dms, dm or dd, as for --in."},
+        {"zone", 0, OptionValue::Text, "N", "", "a zone from 1 to 60", kConversion, kStream, 0,
+         Pairing::Alone,
+         "The projection zone of eastings and northings, 1 to 60; 56 when not given. With an ANG "
+         "grid and no other grid with zones, the zone of the Australian National Grid, 1 to 8, "
+         "and an --ang-zone that differs is refused."},
+        {"auto-zone", 0, OptionValue::None, "", "", "", kConversion, kStream, 0, Pairing::Alone,
+         "Take each point's zone from its longitude, on standard input only. With --out en on a "
+         "datum with zones, each output line begins with the zone and the latitude band of its "
+         "point, as GeographicLib's GeoConvert(1) writes them: \"56H 334567.477 6250001.415\" (the "
+         "zone alone south of 80 and north of 84 degrees, beyond the bands); a line that cannot "
+         "be converted has a * for them. An en input line may begin with its zone and band in "
+         "the same way, as \"56H 334567 6250000\": it is read in that zone, and a band of the "
+         "other hemisphere (N to X without --north, C to M with it) is refused."},
+        {"isg-subzone", 0, OptionValue::Text, "N", "", "a sub-zone from 1 to 3", kConversion,
+         kStream, 0, Pairing::Alone,
+         "The sub-zone of the NSW Integrated Survey Grid, 1 to 3; 1 when not given."},
+        {"north", 0, OptionValue::None, "", "", "", kConversion, kStream, 0, Pairing::Alone,
+         "Positions in the northern hemisphere (southern when not given)."},
+        {"epoch", 0, OptionValue::Text, "YEAR", "", "", kConversion, kStream, 0, Pairing::Alone,
+         "The epoch of conversions to and from WGS84, as a decimal year from 1900 to 2200 such "
+         "as 2026.5; today's date when not given."},
+        {"itrf2008", 0, OptionValue::None, "", "", "", kConversion, kStream, 0, Pairing::Alone,
+         "Convert to and from WGS84 with the ITRF2008 parameter set instead of ITRF2000."},
+        {"grid-shift", 0, OptionValue::None, "", "", "", kConversion, kStream, 0, Pairing::Alone,
+         "Convert between AGD66, AGD84, GDA94 and GDA2020 through the NTv2 grid shift files "
+         "where they are found in the folders searched for grid files; the published "
+         "seven-parameter formulas otherwise."},
+        {"ang-zone", 0, OptionValue::Text, "N", "", "an ANG zone from 1 to 8", kConversion, kStream,
+         0, Pairing::Alone,
+         "The zone of the Australian National Grid, 1 to 8; 8 when not given, or the --zone of "
+         "an ANG grid beside no other grid with zones."},
+        {"ang-params", 0, OptionValue::Text, "DX,DY,DZ,RX,RY,RZ,M", "",
+         "seven numbers DX,DY,DZ,RX,RY,RZ,M", kConversion, kStream, 0, Pairing::Alone,
+         "The transformation from the Australian National Grid's datum to GDA94: shifts in "
+         "metres, rotations in seconds of arc and the scale in parts per million."},
+        {"height-in", 0, OptionValue::Choice, "ellipsoid|ahd", "ellipsoid ahd", "ellipsoid or ahd",
+         kConversion, kStream, 0, Pairing::Together,
+         "The type of the input's heights, ellipsoid or ahd: each point carries a height in "
+         "metres as a third value (with --file, in --height-field), converted between "
+         "ellipsoidal and AHD heights with the AUSGeoid files when both datums are GDA94 or "
+         "GDA2020. It goes together with --height-out."},
+        {"height-out", 0, OptionValue::Choice, "ellipsoid|ahd", "ellipsoid ahd", "ellipsoid or ahd",
+         kConversion, kStream, 0, Pairing::Alone,
+         "The type of the converted heights, ellipsoid or ahd. It goes together with "
+         "--height-in."},
+        {"ausgeoid98", 0, OptionValue::None, "", "", "", kConversion, kStream, 0, Pairing::Alone,
+         "Use AUSGeoid98.gsb for the heights of GDA94 points."},
+        {"decimals", 0, OptionValue::Text, "N", "", "a whole number from 0 to 15", kConversion,
+         kStream, 0, Pairing::Alone,
+         "The decimal places of the output, 0 to 15. When not given: 3 for eastings, northings "
+         "and heights, 9 for decimal degrees, 5 for seconds and 7 for decimal minutes, on "
+         "standard input and with --file alike."},
+        {"dms-style", 0, OptionValue::Choice, "plain|symbols", "plain symbols", "plain or symbols",
+         kConversion, kStream, 0, Pairing::Alone,
+         "How --out dms and --out dm are written on standard input. plain (the default) writes "
+         "the parts apart, the degrees signed and the longitude after a comma: "
+         "\"-33 52 4.12300, 151 12 27.00000\". symbols writes the degrees unsigned, the minutes "
+         "and seconds with two integer digits, each part with its symbol, then the hemisphere "
+         "letter (N or E for zero), the longitude and a height each after one blank: "
+         "\"33°52′04.12300″S 151°12′27.00000″E\", or \"33°52.0687200′S 151°12.4500000′E\" for "
+         "dm; korimba-convert reads it back."},
+        {"threads", 0, OptionValue::Text, "N", "", "a whole number from 1", kConversion, kStream, 0,
+         Pairing::Alone,
+         "Convert on N threads, 1 or more; by default as many as the cores the process may run "
+         "on (its CPU affinity). The lines go through in blocks of a few thousand, converted "
+         "side by side and written in input order, so the output, the messages and the exit "
+         "status are those of one thread, and the memory stays a few blocks for each thread "
+         "whatever the size of the input. Standard input converts on threads only when it is "
+         "not a terminal (a terminal gets each line's answer at once); heights convert on one "
+         "thread."},
+        {"verbose", 0, OptionValue::None, "", "", "", kConversion, kStream, 0, Pairing::Alone,
+         "Tell on standard error the EPSG codes of both ends where there are any, whether they "
+         "were given by code or by name, as \"EPSG:28356 (GDA94 / MGA zone 56) -> EPSG:7844 "
+         "(GDA2020)\" (an end without one as \"ISG (no EPSG code)\"), then the epoch of a "
+         "conversion to or from WGS84, as \"epoch 2020.500 (--epoch)\", or without --epoch "
+         "\"epoch 2026.997, today's date (--epoch YEAR converts at another)\", then how the "
+         "first line was converted, so you can see whether a grid file was used and which "
+         "folder it was read from: for example \"AGD66 -> GDA94: NTv2 grid AGD66_Australia.gsb "
+         "in /usr/share/korimba/\". With --proj-pipeline, tell the codes and the epoch as comment "
+         "lines beginning with #. With --file, tell every guess made of the file (delimiter, "
+         "header lines, names from header, fields, swap, decimals) before converting."},
+        {"proj-pipeline", 0, OptionValue::None, "", "", "", kConversion, kStream, 0, Pairing::Alone,
+         "Print, instead of converting, one PROJ pipeline that reproduces the conversion, for "
+         "data converted with PROJ in GDAL, PDAL, PostGIS or QGIS. It reads and writes the same "
+         "columns in the same order and units: easting and northing in metres (yards on ANG) for "
+         "en, latitude and longitude in decimal degrees for dd, so that \"cct -d 9 -z 0 "
+         "$PIPELINE\" (unquoted) gives korimba-convert's numbers. Redfearn's zones become PROJ's "
+         "exact tmerc, which agrees to a fraction of a millimetre within the zone. The pipeline "
+         "reproduces the route inside the Australian region; outside it korimba-convert takes "
+         "its constant shift, or in New Zealand's region its New Zealand route, and points "
+         "outside a grid file's cover fail in PROJ where korimba-convert uses the formulas. "
+         "Refused, with the reason on standard error and exit status 2: dms and dm, heights that "
+         "the conversion changes, a New Zealand datum with an Australian one, --auto-zone, "
+         "--file, and --grid-shift when a grid file is missing."},
+        {"list-crs", 0, OptionValue::None, "", "", "", kConversion, kListing, kListing,
+         Pairing::Alone,
+         "Print the coordinate systems that --from and --to take by EPSG code, one line each: "
+         "the code, the name, the datum, the type (en or dd) and the zone (- for a system "
+         "without zones), separated by tabs."},
+        {"help", 'h', OptionValue::None, "", "", "", kConversion, kAbout, kAbout,
+         Pairing::Exclusive, "Print the usage and exit."},
+        {"version", 0, OptionValue::None, "", "", "", kConversion, kAbout, kAbout, Pairing::Alone,
+         "Print the version and exit."},
+        {"file", 0, OptionValue::File, "INPUT", "", "", kFileGroup, kDelimited | kGis,
+         kDelimited | kGis, Pairing::Alone,
+         "The delimited file or the GIS file to convert; - reads standard input. A pipe, a FIFO "
+         "or standard input is read once: the guesses are taken from its first lines, which "
+         "are then converted with the rest. A leading UTF-8 byte order mark is skipped."},
+        {"output", 0, OptionValue::File, "OUTPUT", "", "", kFileGroup, kDelimited | kGis,
+         kDelimited | kGis, Pairing::Alone,
+         "The file to write, of the same kind as the input, or a KML document when its name "
+         "ends in .kml; - writes standard output. A KML document needs --out dms, dm or dd and "
+         "--to GDA94, GDA2020, NZGD2000 or WGS84. The output must not be the input. It is "
+         "written to a temporary file beside it and renamed over it only when the conversion "
+         "has finished; a failed or interrupted run leaves an existing output as it was."},
+        {"delimiter", 0, OptionValue::Choice, "comma|space|pipe", "comma space pipe",
+         "comma, space or pipe", kFileGroup, kDelimited, 0, Pairing::Alone, "The field delimiter."},
+        {"header-lines", 0, OptionValue::Text, "N", "", "a whole number from 0 to 1000", kFileGroup,
+         kDelimited, 0, Pairing::Alone,
+         "The number of header lines copied before the data, 0 to 1000; guessed as the lines "
+         "before the first line in which two fields read as numbers (so that a point name may "
+         "begin every line)."},
+        {"fields", 0, OptionValue::Text, "A,B", "", "two field numbers from 1, as A,B", kFileGroup,
+         kDelimited, 0, Pairing::Alone,
+         "The fields holding the easting and the northing for en input, the latitude and the "
+         "longitude otherwise; guessed from header names beginning EAST and NORTH, else as the "
+         "first two fields of the first data line that read as numbers. A hemisphere letter "
+         "before or after a coordinate sets its sign (S and W negative, N and E positive); a "
+         "field without a digit, one that begins with another letter, a sign together with a "
+         "hemisphere letter and a number too large for a double are invalid coordinates."},
+        {"height-field", 0, OptionValue::Text, "N", "", "a field number from 1", kFileGroup,
+         kDelimited, 0, Pairing::Alone,
+         "The field of the height, converted between --height-in and --height-out (ellipsoid "
+         "when not given)."},
+        {"height-decimals", 0, OptionValue::Text, "N", "", "a whole number from 0 to 15",
+         kFileGroup, kDelimited, 0, Pairing::Alone,
+         "The decimal places of converted heights, 0 to 15; 3 when not given."},
+        {"name-field", 0, OptionValue::Text, "N", "", "a field number from 1", kFileGroup,
+         kDelimited, 0, Pairing::Alone, "The field of the placemark names of a KML output."},
+        {"description-field", 0, OptionValue::Text, "N", "", "a field number from 1", kFileGroup,
+         kDelimited, 0, Pairing::Alone, "The field of the placemark descriptions of a KML output."},
+        {"altitude-field", 0, OptionValue::Text, "N", "", "a field number from 1", kFileGroup,
+         kDelimited, 0, Pairing::Alone, "The field of the placemark altitudes of a KML output."},
+        {"swap", 0, OptionValue::None, "", "", "", kFileGroup, kDelimited, 0, Pairing::Exclusive,
+         "Write the two output values in the other order; by default when exactly one of --in "
+         "and --out is en."},
+        {"no-swap", 0, OptionValue::None, "", "", "", kFileGroup, kDelimited, 0, Pairing::Alone,
+         "Write the two output values in the order of the input."},
+        {"names-from-header", 0, OptionValue::None, "", "", "", kFileGroup, kDelimited, 0,
+         Pairing::Exclusive,
+         "Read the names of the fields from a single header line; by default when there is "
+         "exactly one header line. The names guide the guess of --fields, and the header line "
+         "written to the output names the converted fields anew."},
+        {"no-names-from-header", 0, OptionValue::None, "", "", "", kFileGroup, kDelimited, 0,
+         Pairing::Alone, "Take no names of fields from the header."},
+        {"progress", 0, OptionValue::None, "", "", "", kFileGroup, kDelimited | kGis, 0,
+         Pairing::Exclusive,
+         "Draw a progress bar on standard error, fitted to the terminal's width; by default when "
+         "standard error is a terminal."},
+        {"no-progress", 0, OptionValue::None, "", "", "", kFileGroup, kDelimited | kGis, 0,
+         Pairing::Alone, "Draw no progress bar."},
+        {"format", 0, OptionValue::Text, "DRIVER", "", "", kFileGroup, kGis, 0, Pairing::Alone,
+         "With a GIS file as INPUT, the GDAL vector driver that writes OUTPUT (as ogr2ogr -f "
+         "names it), when not the one of its extension."},
+    },
+    {"CONVERSION OPTIONS", "FILE OPTIONS"},
+    {
+        {"", "", ""},
+        {"to", "[conversion options]", ""},
+        {"to", "[conversion options]", ""},
+        {"", "", ""},
+        {"", "", ""},
+    },
+};
+
+}  // namespace
+
+const OptionTable& convertOptionTable() {
+    return kConvertOptions;
 }
 
-// "--name=value" as the two arguments "--name" "value", as getopt_long reads it. "--" ends the
-// options; korimba-convert takes no other arguments, so whatever follows it is refused.
-std::vector<std::string> splitOptionValues(const std::vector<std::string>& args) {
-    std::vector<std::string> split;
-    split.reserve(args.size());
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--") {
-            // Kept, with what follows it, for the parser to refuse; alone at the end, dropped.
-            if (i + 1 < args.size()) {
-                split.insert(split.end(), args.begin() + static_cast<std::ptrdiff_t>(i),
-                             args.end());
-            }
-            break;
-        }
-        const std::size_t equals = a.find('=');
-        if (a.rfind("--", 0) == 0 && a.size() > 2 && equals != std::string::npos && equals > 2) {
-            split.push_back(a.substr(0, equals));
-            split.push_back(a.substr(equals + 1));
-        } else {
-            split.push_back(a);
-        }
-    }
-    return split;
-}
+namespace {
 
 const char* typeName(CoordType type) {
     switch (type) {
@@ -345,128 +505,66 @@ std::optional<Fault> unusedOption(Options& o, const GivenBesideCodes& given,
 }  // namespace
 
 std::string usage() {
-    return "usage: korimba-convert --from DATUM --to DATUM [--in TYPE] [--out TYPE] [--zone N]\n"
-           "                       [--auto-zone] [--isg-subzone N] [--north] [--epoch YEAR]\n"
-           "                       [--itrf2008] [--grid-shift] [--ang-zone N]\n"
-           "                       [--ang-params DX,DY,DZ,RX,RY,RZ,M]\n"
-           "                       [--height-in ellipsoid|ahd --height-out ellipsoid|ahd]\n"
-           "                       [--ausgeoid98] [--decimals N] [--dms-style plain|symbols]\n"
-           "                       [--threads N] [--verbose] [--proj-pipeline] [--help]\n"
-           "                       [--version] [--list-crs]\n"
-           "       korimba-convert --from DATUM --to DATUM [conversion options] --file INPUT\n"
-           "                       --output OUTPUT [--delimiter comma|space|pipe]\n"
-           "                       [--header-lines N] [--fields A,B] [--height-field N]\n"
-           "                       [--name-field N] [--description-field N] [--altitude-field N]\n"
-           "                       [--decimals N] [--height-decimals N] [--swap | --no-swap]\n"
-           "                       [--names-from-header | --no-names-from-header]\n"
-           "                       [--progress | --no-progress] [--threads N]\n"
-           "       korimba-convert [--from DATUM] --to DATUM [conversion options] --file GISFILE\n"
-           "                       --output GISFILE [--format DRIVER] [--progress | "
-           "--no-progress]\n"
-           "DATUM: AGD66 AGD84 GDA94 GDA2020 ANG ISG NZGD49 NZGD2000 WGS84, or EPSG:CODE\n"
-           "TYPE:  en (easting northing, default), dms, dm, dd (latitude longitude)\n"
-           "EPSG:CODE names a coordinate system of the EPSG dataset (EPSG:28356 is GDA94 / MGA\n"
-           "zone 56), which sets the datum, the type and the zone together: a grid is en in its\n"
-           "zone, a geographic system dd (or dms or dm by --in or --out). An --in, --out, --zone,\n"
-           "--auto-zone or --north that contradicts a code is refused, and so are two grids of\n"
-           "different zones, since the output is written in the zone of the input. --list-crs\n"
-           "prints the codes korimba-convert converts: code, name, datum, type and zone, one\n"
-           "line each, separated by tabs.\n"
-           "An option that the conversion does not use is refused, not ignored: --zone and\n"
-           "--auto-zone need a grid end with zones (en on AGD66, AGD84, GDA94, GDA2020, WGS84 or\n"
-           "ISG; --zone with --auto-zone an en input), --north one of AMG, MGA or UTM,\n"
-           "--isg-subzone an ISG grid, --ang-zone an ANG grid, --ang-params a leg through the\n"
-           "ANG datum, --epoch and --itrf2008 a leg to or from WGS84, --grid-shift a leg with an\n"
-           "NTv2 grid, --ausgeoid98 AHD heights on GDA94. With an ANG grid and no other grid\n"
-           "with zones, --zone is the ANG zone (1 to 8), and an --ang-zone that differs is\n"
-           "refused.\n"
-           "Points are read from standard input, one per line, and written to standard output.\n"
-           "A line holds two values (easting northing, or latitude longitude), then the height\n"
-           "with --height-in and --height-out; the text after them is copied to the output line\n"
-           "as it stands, and blank lines and lines beginning with # are copied whole. dms and\n"
-           "dm lines write the parts apart (\"-33 52 10.5, 151 12 30\") or with their symbols\n"
-           "(\"33°52′10.5″S 151°12′30″E\", ' and \" for the minutes and seconds), with a\n"
-           "hemisphere letter before or after each angle (S and W negative; a sign together\n"
-           "with a letter is refused), the latitude and longitude apart by blanks or a comma.\n"
-           "--dms-style symbols writes dms and dm that way, as 33°52′04.12300″S 151°12′27.0″E\n"
-           "(degrees unsigned, minutes and seconds of two digits, the letter last; one blank\n"
-           "before the longitude and before the height); plain, the default, writes\n"
-           "-33 52 4.12300, 151 12 27.00000.\n"
-           "--auto-zone takes each point's zone from its longitude; with --out en on a datum\n"
-           "with zones the line then begins with the zone and the latitude band of the point,\n"
-           "as GeographicLib's GeoConvert writes them (\"56H 334567.477 6250001.415\"; the zone\n"
-           "alone beyond the bands, south of 80 and north of 84 degrees), and a refused line\n"
-           "with a * for them. An en input line may begin with them too (\"56H 334567 6250000\"):\n"
-           "it is read in that zone, and a band of the other hemisphere is refused.\n"
-           "--verbose tells on standard error the EPSG codes of both ends where there are any\n"
-           "(\"EPSG:28356 (GDA94 / MGA zone 56) -> EPSG:7844 (GDA2020)\"), then the epoch of a\n"
-           "conversion to or from WGS84 (\"epoch 2020.500 (--epoch)\", or without --epoch\n"
-           "\"epoch 2026.997, today's date (--epoch YEAR converts at another)\"), then the route\n"
-           "of the first line: the grid file and the folder it was read from, or the formula\n"
-           "with its parameter set and epoch. A grid or geoid file that is missing is told with\n"
-           "the folders searched (\"... does not exist (looked for in /usr/bin/, ...)\"): beside\n"
-           "the program, $XDG_DATA_HOME/korimba/ (~/.local/share/korimba/), then korimba/ in\n"
-           "each folder of $XDG_DATA_DIRS (/usr/local/share/korimba/, /usr/share/korimba/).\n"
-           "With --proj-pipeline it tells the codes and the epoch as comment lines (\"# ...\").\n"
-           "--proj-pipeline prints, instead of converting, one PROJ pipeline that reproduces the\n"
-           "conversion: it reads and writes the same columns in the same order and units (en:\n"
-           "easting northing in metres, yards on ANG; dd: latitude longitude in degrees), so that\n"
-           "\"cct -d 9 -z 0 $PIPELINE\" (unquoted) gives korimba-convert's numbers. Redfearn's "
-           "zones\n"
-           "become PROJ's exact tmerc, which agrees to a fraction of a millimetre within the "
-           "zone.\n"
-           "The pipeline reproduces the route inside the Australian region: points outside the\n"
-           "region of the Australian datums (north of the equator, west of 0 or from 180 degrees\n"
-           "east) take korimba-convert's constant shift of 5.2\" and 4.7\" between the AGD datums "
-           "and\n"
-           "GDA94 or WGS84 (other pairs unchanged), and points in New Zealand's region (south of "
-           "30\n"
-           "and east of 160 degrees) its New Zealand route, with AGD66, AGD84 and ISG taken as\n"
-           "NZGD49 and GDA94 and WGS84 as NZGD2000. Points outside a grid file's cover fail in "
-           "PROJ,\n"
-           "where korimba-convert uses the formulas. Refused, with the reason: dms and dm, "
-           "heights\n"
-           "that the conversion changes, a New Zealand datum with an Australian one, --auto-zone,\n"
-           "and --grid-shift when a grid file is missing.\n"
-           "--file converts the chosen fields of every line of a delimited file into OUTPUT, a\n"
-           "file of the same kind, or a KML document when OUTPUT ends in .kml; INPUT - is\n"
-           "standard input and OUTPUT - standard output, and OUTPUT is replaced only when the\n"
-           "conversion finished. Options take their value as --name VALUE or --name=VALUE. Fields "
-           "count\n"
-           "from 1; --fields are easting and northing for en input, latitude and longitude\n"
-           "otherwise. What is not given is guessed from the first lines: the delimiter, the\n"
-           "header lines (those before the first line with two fields that read as numbers),\n"
-           "the fields named EAST... and NORTH... (else the first two numbers of the first data\n"
-           "line), the swap (when exactly one of --in and --out is en) and the names from a\n"
-           "single header line; --verbose tells every guess. The decimals are those of standard\n"
-           "input. A hemisphere letter before or after a number sets its sign (S and W\n"
-           "negative); a field with no number is an invalid coordinate. Heights of\n"
-           "--height-field convert between --height-in and --height-out (ellipsoid when not\n"
-           "given).\n"
-           "A GISFILE is a GeoPackage (.gpkg), ESRI Shapefile (.shp), GeoJSON (.geojson, .json),\n"
-           "FlatGeobuf (.fgb) or GPX (.gpx) file, read and written through GDAL; --format names\n"
-           "another OGR driver for the output. Every layer is converted, its fields kept, every\n"
-           "vertex of its geometries converted, Z as the height with --height-in and "
-           "--height-out.\n"
-           "A layer's coordinate system is the file's (one of --list-crs, or WGS 84 / UTM); a\n"
-           "layer without one takes --from, --in and --zone. The output's layers are written on\n"
-           "--to in --out (en or dd), with its EPSG code. A feature that cannot be converted is\n"
-           "told with its layer and feature id and written as read (exit status 1). GPX output\n"
-           "needs --to WGS84 --out dd.\n"
-           "--threads N converts on N threads (default: the cores the process may run on), in\n"
-           "blocks of lines written in input order, so the output is the same for any N; on\n"
-           "standard input only when it is not a terminal. Heights convert on one thread.\n"
-           "Exit status: 0 converted; 1 some lines had invalid coordinates or a height the\n"
-           "geoid could not convert (each told on standard error; on standard input written\n"
-           "as * for what was not converted, with --file the line written as converted, or as\n"
-           "read when its coordinates hold no number, and the height as read); 2 bad options,\n"
-           "an output that is the input, or a refused --proj-pipeline; 3 a file could not be\n"
-           "read or written, standard output could not be written (\"cannot write to standard\n"
-           "output: No space left on device\"), or a line was longer than 64 MB.\n";
+    // The synopsis and the option list come from the table; the notes around them are of the
+    // tool as a whole.
+    std::string text =
+        synopsisText(kConvertOptions) + "\n" +
+        "DATUM: AGD66 AGD84 GDA94 GDA2020 ANG ISG NZGD49 NZGD2000 WGS84, or EPSG:CODE\n"
+        "TYPE:  en (easting northing, default), dms, dm, dd (latitude longitude)\n"
+        "\n" +
+        optionListText(kConvertOptions) + "\n";
+    const char* const notes[] = {
+        "EPSG:CODE names a coordinate system of the EPSG dataset (EPSG:28356 is GDA94 / MGA "
+        "zone 56), which sets the datum, the type and the zone together: a grid is en in its "
+        "zone, a geographic system dd (or dms or dm by --in or --out).",
+        "Options take their value apart or after an equals sign (--zone 55, --zone=55), and -- "
+        "ends the options. An option that the conversion does not use is refused, not ignored.",
+        "Points are read from standard input, one per line, and written to standard output. A "
+        "line holds two values (easting northing, or latitude longitude), then the height with "
+        "--height-in and --height-out; the text after them is copied to the output line as it "
+        "stands, and blank lines and lines beginning with # are copied whole. dms and dm lines "
+        "write the parts apart (\"-33 52 10.5, 151 12 30\") or with their symbols "
+        "(\"33°52′10.5″S 151°12′30″E\", ' and \" for the minutes and seconds), with a "
+        "hemisphere letter before or after each angle (S and W negative; a sign together with "
+        "a letter is refused), the latitude and longitude apart by blanks or a comma.",
+        "--file converts the chosen fields of every line of a delimited file into OUTPUT; what "
+        "is not given is guessed from its first lines, as the window's \"Convert file\" guesses "
+        "it. A GIS file is a GeoPackage (.gpkg), ESRI Shapefile (.shp), GeoJSON (.geojson, "
+        ".json), FlatGeobuf (.fgb) or GPX (.gpx) file, read and written through GDAL: every "
+        "layer is converted, its fields kept, every vertex of its geometries converted, Z as "
+        "the height with --height-in and --height-out. A layer's coordinate system is the "
+        "file's (one of --list-crs, or WGS 84 / UTM); a layer without one takes --from, --in "
+        "and --zone. GPX output needs --to WGS84 --out dd.",
+        "Grid and geoid files are looked for beside the program, in $XDG_DATA_HOME/korimba/ "
+        "(~/.local/share/korimba/), then in korimba/ in each folder of $XDG_DATA_DIRS "
+        "(/usr/local/share/korimba/, /usr/share/korimba/).",
+        "Exit status: 0 converted; 1 some lines had invalid coordinates or a height the geoid "
+        "could not convert (each told on standard error; on standard input written as * for "
+        "what was not converted, with --file the line written as converted, or as read when "
+        "its coordinates hold no number, and the height as read); 2 bad options, an output "
+        "that is the input, or a refused --proj-pipeline; 3 a file could not be read or "
+        "written, standard output could not be written (\"cannot write to standard output: No "
+        "space left on device\"), or a line was longer than 64 MB.",
+    };
+    for (const char* note : notes) {
+        text += wrapWords(note, 0, 0, 80);
+    }
+    return text;
 }
 
 Outcome<Options> parseOptions(const std::vector<std::string>& arguments) {
-    const std::vector<std::string> args = splitOptionValues(arguments);
+    const Outcome<ParsedArguments> parsed = parseArguments(convertOptionTable(), arguments);
+    if (!parsed) {
+        return parsed.fault();
+    }
+    // korimba-convert takes options only.
+    if (!parsed->operands.empty()) {
+        const std::string& operand = parsed->operands.front();
+        return parsed->operandsBeforeEnd > 0
+                   ? optionFault(operand, "unknown option " + operand)
+                   : optionFault(operand, "unexpected argument " + operand +
+                                              " (korimba-convert takes options only)");
+    }
     Options o;
     bool haveFrom = false;
     CodedEnd codedEnds[2] = {{"--from", std::nullopt}, {"--to", std::nullopt}};
@@ -476,44 +574,31 @@ Outcome<Options> parseOptions(const std::vector<std::string>& arguments) {
     bool haveHeightOut = false;
     FileOptions f;
     bool haveFile = false;
-    std::string fileOnly;  // the first option given that works with --file only
+    std::string fileOnly;       // the first option given that works with --file only
     std::string delimitedOnly;  // the first given that only delimited files use
-    std::string dmsStyle;  // --dms-style as given
+    std::string dmsStyle;       // --dms-style as given
     GivenConversionOptions used;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) {
-                return false;
-            }
-            v = args[++i];
-            return true;
-        };
-        auto noValue = [&] { return optionFault(a, "option " + a + " needs a value"); };
-        auto bad = [&](const std::string& v) {
-            const std::string range = valueRange(a);
-            return optionFault(a, "invalid value for " + a + ": " + v +
+    for (const GivenOption& option : parsed->options) {
+        // The long name, whichever way the option was written ("--help" for -h).
+        const std::string a = std::string("--") + option.spec->name;
+        const std::string& v = option.value;
+        auto bad = [&](const std::string& refused) {
+            const std::string range = option.spec->range;
+            return optionFault(a, "invalid value for " + a + ": " + refused +
                                       (range.empty() ? "" : " (" + range + ")"));
         };
+        // The options named on no usage line of a GIS file are those of delimited text only.
         auto fileOption = [&] {
             if (fileOnly.empty())
                 fileOnly = a;
-            if (delimitedOnly.empty() && a != "--progress" && a != "--no-progress" &&
-                a != "--output" && a != "--format")
+            if (delimitedOnly.empty() && (option.spec->forms & kGis) == 0)
                 delimitedOnly = a;
         };
         // A field number from 1.
         auto fieldNumber = [&](const std::string& text, int& n) {
             return parseInteger(text, n) && n >= 1;
         };
-        std::string v;
-        if (a == "--") {
-            return optionFault(args[i + 1], "unexpected argument " + args[i + 1] +
-                                                " (korimba-convert takes options only)");
-        }
         if (a == "--file" || a == "--output") {
-            if (!value(v))
-                return noValue();
             if (v.empty())
                 return bad(v);
             // "-" is standard input (the input reader knows it) and standard output, which is
@@ -524,22 +609,16 @@ Outcome<Options> parseOptions(const std::vector<std::string>& arguments) {
             else
                 fileOption();
         } else if (a == "--format") {
-            if (!value(v))
-                return noValue();
             if (v.empty())
                 return bad(v);
             f.format = v;
             fileOption();
         } else if (a == "--delimiter") {
-            if (!value(v))
-                return noValue();
             f.delimiter = delimiterByName(v);
             if (!f.delimiter)
                 return bad(v);
             fileOption();
         } else if (a == "--header-lines" || a == "--height-decimals") {
-            if (!value(v))
-                return noValue();
             int n = 0;
             const int most = a == "--header-lines" ? 1000 : 15;
             if (!parseInteger(v, n) || n < 0 || n > most)
@@ -550,8 +629,6 @@ Outcome<Options> parseOptions(const std::vector<std::string>& arguments) {
                 f.heightDecimals = n;
             fileOption();
         } else if (a == "--fields") {
-            if (!value(v))
-                return noValue();
             const std::vector<std::string> parts = splitAt(v, ',');
             int first = 0;
             int second = 0;
@@ -562,8 +639,6 @@ Outcome<Options> parseOptions(const std::vector<std::string>& arguments) {
             fileOption();
         } else if (a == "--height-field" || a == "--name-field" || a == "--description-field" ||
                    a == "--altitude-field") {
-            if (!value(v))
-                return noValue();
             int n = 0;
             if (!fieldNumber(v, n))
                 return bad(v);
@@ -581,7 +656,7 @@ Outcome<Options> parseOptions(const std::vector<std::string>& arguments) {
         } else if (a == "--progress" || a == "--no-progress") {
             f.progress = a == "--progress";
             fileOption();
-        } else if (a == "--help" || a == "-h") {
+        } else if (a == "--help") {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
@@ -607,8 +682,6 @@ Outcome<Options> parseOptions(const std::vector<std::string>& arguments) {
             o.ausGeoid98 = true;
             used.ausGeoid98 = true;
         } else if (a == "--from" || a == "--to") {
-            if (!value(v))
-                return noValue();
             const bool isFrom = a == "--from";
             std::optional<CrsCode>& crs = codedEnds[isFrom ? 0 : 1].crs;
             crs.reset();
@@ -630,8 +703,6 @@ Outcome<Options> parseOptions(const std::vector<std::string>& arguments) {
             }
             (isFrom ? haveFrom : haveTo) = true;
         } else if (a == "--in" || a == "--out") {
-            if (!value(v))
-                return noValue();
             const auto t = typeByName(v);
             if (!t)
                 return bad(v);
@@ -639,8 +710,6 @@ Outcome<Options> parseOptions(const std::vector<std::string>& arguments) {
             (a == "--in" ? given.in : given.out) = v;
         } else if (a == "--zone" || a == "--isg-subzone" || a == "--ang-zone" ||
                    a == "--decimals" || a == "--threads") {
-            if (!value(v))
-                return noValue();
             int n = 0;
             if (!parseInteger(v, n))
                 return bad(v);
@@ -669,16 +738,12 @@ Outcome<Options> parseOptions(const std::vector<std::string>& arguments) {
                 o.decimals = n;
             }
         } else if (a == "--epoch") {
-            if (!value(v))
-                return noValue();
             double e = 0.0;
             if (!parseDecimal(v, e) || e < kEarliestEpoch || e > kLatestEpoch)
                 return bad(v + " (an epoch is a year from 1900 to 2200)");
             o.epoch = e;
             used.epoch = true;
         } else if (a == "--ang-params") {
-            if (!value(v))
-                return noValue();
             const std::vector<std::string> parts = splitAt(v, ',');
             double p[7];
             if (parts.size() != 7)
@@ -690,22 +755,16 @@ Outcome<Options> parseOptions(const std::vector<std::string>& arguments) {
             o.angParams = {p[0], p[1], p[2], p[3], p[4], p[5], p[6]};
             used.angParams = true;
         } else if (a == "--dms-style") {
-            if (!value(v))
-                return noValue();
             if (v != "plain" && v != "symbols")
                 return bad(v);
             o.dmsSymbols = v == "symbols";
             dmsStyle = v;
         } else if (a == "--height-in" || a == "--height-out") {
-            if (!value(v))
-                return noValue();
             const auto h = heightByName(v);
             if (!h)
                 return bad(v);
             (a == "--height-in" ? o.heightIn : o.heightOut) = *h;
             (a == "--height-in" ? haveHeightIn : haveHeightOut) = true;
-        } else {
-            return optionFault(a, "unknown option " + a);
         }
     }
     if (o.help || o.version || o.listCrs) {

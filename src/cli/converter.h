@@ -18,6 +18,8 @@
 
 namespace korimba::cli {
 
+struct OptionTable;
+
 // --file: a delimited file converted into another, or into a KML document, by the engine of the
 // window's "Convert file". Field numbers count from 1; what is not given is guessed as the dialog
 // guesses it.
@@ -80,6 +82,12 @@ struct Options {
 // subject is the option refused and whose message is one line naming it.
 Outcome<Options> parseOptions(const std::vector<std::string>& args);
 
+// korimba-convert's options (see cli/option_table.h), from which its --help comes and against
+// which its manual page and bash completion are checked.
+const OptionTable& convertOptionTable();
+
+// The text of --help: the usage synopsis and the option list from the table, then notes on the
+// tool as a whole and the exit statuses.
 std::string usage();
 
 // The coordinate systems --from and --to take by EPSG code, one line each: the code, the name,

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/mapsheets_options.h"
 #include "korimba_version.h"
 #include "mapsheets/map_sheet_catalogue.h"
 #include "mapsheets/official_index.h"
@@ -32,76 +33,37 @@ constexpr int kNotFound = 1;
 constexpr int kUsageError = 2;
 constexpr int kWriteFailed = 3;
 
-constexpr const char* kUsage =
-    "usage: korimba-mapsheets [--index FILE] COMMAND ...\n"
-    "       korimba-mapsheets --help | --version\n"
-    "  list [--series S]               the catalogue as CSV: "
-    "series,name,area,north,south,east,west\n"
-    "  at LATITUDE LONGITUDE           the sheets holding the position (decimal degrees), one a\n"
-    "                                  line: series, name, area, north, south, east, west\n"
-    "  find TEXT [--series S]          the sheets whose name holds TEXT, ignoring case\n"
-    "  gridref --series S --sheet NAME [--area AREA] --datum DATUM DIGITS\n"
-    "                                  \"EASTING NORTHING ZONE\" of a six-digit grid reference\n"
-    "Series are 1:25,000, 1:50,000 and 1:100,000; datums AGD66, AGD84, GDA94, GDA2020, WGS84.\n"
-    "Sheet edges are degrees on AGD66. The catalogue is the built-in one, or an official index:\n"
-    "--index FILE, else mapsheets.csv in ~/.config/Fernhollow/ or beside the program.\n"
-    "Exit status: 0 answered, 1 nothing found or the reference refused, 2 a usage error,\n"
-    "3 the answer could not be written.\n";
+// The text of --help: the synopsis and the option list from the option table, around the
+// commands.
+std::string usage() {
+    const cli::OptionTable& table = cli::mapsheetsOptionTable();
+    return cli::synopsisText(table) + "\n" +
+           "Commands:\n"
+           "  list                   the catalogue as CSV: series,name,area,north,south,east,west\n"
+           "  at LATITUDE LONGITUDE  the sheets holding the position (decimal degrees), one a\n"
+           "                         line: series, name, area, north, south, east, west\n"
+           "  find TEXT              the sheets whose name holds TEXT, ignoring case\n"
+           "  gridref DIGITS         \"EASTING NORTHING ZONE\" of a six-digit grid reference\n"
+           "\n" +
+           cli::optionListText(table) + "\n" +
+           cli::wrapWords(
+               "Sheet edges are degrees on AGD66. The catalogue is the built-in one, "
+               "or an official index: --index FILE, else mapsheets.csv in "
+               "~/.config/Fernhollow/ or beside the program.",
+               0, 0, 80) +
+           cli::wrapWords(
+               "Exit status: 0 answered, 1 nothing found or the reference refused, 2 "
+               "a usage error, 3 the answer could not be written.",
+               0, 0, 80);
+}
 
-struct Arguments {
-    std::string command;
-    std::vector<std::string> positional;
-    std::optional<std::string> series, sheet, area, datum, index;
-    bool help = false;
-    bool version = false;
-};
+using Arguments = cli::MapsheetsArguments;
 
 int usageError(const std::string& text) {
     std::fprintf(stderr,
                  "korimba-mapsheets: %s\nTry 'korimba-mapsheets --help' for more information.\n",
                  text.c_str());
     return kUsageError;
-}
-
-// Options may come anywhere; "-34.5" is a number, not an option. A refused option is a
-// BadOption fault naming it.
-Outcome<Arguments> parseArguments(int argc, char** argv) {
-    Arguments a;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        std::optional<std::string>* target = nullptr;
-        if (arg == "--series") {
-            target = &a.series;
-        } else if (arg == "--sheet") {
-            target = &a.sheet;
-        } else if (arg == "--area") {
-            target = &a.area;
-        } else if (arg == "--datum") {
-            target = &a.datum;
-        } else if (arg == "--index") {
-            target = &a.index;
-        } else if (arg == "--help" || arg == "-h") {
-            a.help = true;
-            continue;
-        } else if (arg == "--version") {
-            a.version = true;
-            continue;
-        } else if (arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9') &&
-                   arg[1] != '.') {
-            return Fault{FaultKind::BadOption, arg, "unknown option " + arg};
-        } else if (a.command.empty()) {
-            a.command = arg;
-            continue;
-        } else {
-            a.positional.push_back(arg);
-            continue;
-        }
-        if (i + 1 >= argc) {
-            return Fault{FaultKind::BadOption, arg, arg + " needs a value"};
-        }
-        *target = argv[++i];
-    }
-    return a;
 }
 
 // The series named by --series, every series without it, or -2 for an unknown name.
@@ -193,13 +155,14 @@ int gridref(CheckedOutput& out, MapSheetCatalogue& c, const Arguments& a, int wa
 namespace {
 
 int answer(CheckedOutput& out, int argc, char** argv) {
-    const Outcome<Arguments> parsed = parseArguments(argc, argv);
+    const Outcome<Arguments> parsed =
+        cli::parseMapsheetsArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed) {
         return usageError(parsed.fault().message);
     }
     const Arguments& a = *parsed;
     if (a.help) {
-        return out.text(kUsage) ? kFound : kWriteFailed;
+        return out.write(usage()) ? kFound : kWriteFailed;
     }
     if (a.version) {
         return out.text("korimba-mapsheets " KORIMBA_VERSION "\n") ? kFound : kWriteFailed;

@@ -34,6 +34,7 @@ set(table
   "korimba_mapsheets korimba_conversion korimba_grids korimba_geodesy korimba_text"
   "korimba_settings korimba_text"
   "korimba_system korimba_text"
+  "korimba_options korimba_text"
   "korimba_platform korimba_system korimba_text"
   "korimba_qt_platform korimba_platform korimba_system korimba_settings korimba_text"
   "korimba_scripted_platform korimba_platform korimba_system korimba_text"
@@ -46,10 +47,10 @@ list(JOIN tools " " tools)
 list(APPEND table
   "korimba_main_window korimba_fileconv_ui korimba_mapsheets_ui ${tools} ${core} ${dialogLayer}
    korimba_system"
-  "korimba_cli ${core} korimba_system"
+  "korimba_cli korimba_options ${core} korimba_system"
   "korimba-gis korimba_cli ${core}"
   "korimba-convert korimba_cli ${core} korimba_system"
-  "korimba-mapsheets ${core} korimba_system"
+  "korimba-mapsheets korimba_options ${core} korimba_system"
   "korimba korimba_main_window korimba_qt_platform korimba_fileconv_ui korimba_mapsheets_ui
    ${tools} ${core} ${dialogLayer} korimba_system")
 # The only ones that may include Qt and link it.
