@@ -824,6 +824,15 @@ Outcome<Options> parseOptions(const std::vector<std::string>& arguments) {
                                               " is not used: it works on delimited text, and " +
                                               f.input + " is a GIS file");
     }
+    // OGR writes a geometry's coordinates as full doubles, and a GIS file converts on one
+    // thread: the decimals and the threads of text would do nothing there.
+    if (gisInput && (o.decimals || o.threads)) {
+        const char* option = o.decimals ? "--decimals" : "--threads";
+        return optionFault(option, std::string("option ") + option + " is not used with a GIS "
+                                       "file: " + (o.decimals ? "its coordinates are written "
+                                                                "in full"
+                                                              : "it converts on one thread"));
+    }
     if (!f.format.empty() && !gisInput) {
         return optionFault("--format",
                            "option --format needs a GIS file as --file (.gpkg, .shp, "

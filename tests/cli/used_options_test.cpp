@@ -101,6 +101,14 @@ TEST(UsedOptions, AnOptionTheConversionDoesNotUseIsRefused) {
          nullptr},
         {"--to GDA2020 --out dd --progress --format SQLite --file a.gpkg --output b.sqlite", "",
          nullptr},
+        // Its coordinates are written in full, on one thread.
+        {"--to GDA2020 --out dd --decimals 3 --file a.gpkg --output b.gpkg", "--decimals",
+         "option --decimals is not used with a GIS file: its coordinates are written in full"},
+        {"--to GDA2020 --out dd --file a.gpkg --output b.gpkg --threads 4", "--threads",
+         "option --threads is not used with a GIS file: it converts on one thread"},
+        {"--from GDA94 --to GDA2020 --out dd --decimals 3 --file a.csv --output b.csv --threads 4",
+         "",
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
