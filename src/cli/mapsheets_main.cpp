@@ -170,6 +170,19 @@ int answer(CheckedOutput& out, int argc, char** argv) {
     if (a.command != "list" && a.command != "at" && a.command != "find" && a.command != "gridref") {
         return usageError(a.command.empty() ? "no command given" : "unknown command " + a.command);
     }
+    // An option the command does not use is refused, not ignored: the sheet, area and datum
+    // belong to a grid reference, the series to list, find and gridref.
+    const std::pair<const char*, bool> unused[] = {
+        {"--series", a.series && a.command == "at"},
+        {"--sheet", a.sheet && a.command != "gridref"},
+        {"--area", a.area && a.command != "gridref"},
+        {"--datum", a.datum && a.command != "gridref"},
+    };
+    for (const auto& [option, given] : unused) {
+        if (given) {
+            return usageError(std::string("option ") + option + " is not used by " + a.command);
+        }
+    }
     const int wanted = seriesOption(a);
     if (wanted == -2) {
         return usageError("unknown series " + *a.series + " (use 1:25,000, 1:50,000 or 1:100,000)");

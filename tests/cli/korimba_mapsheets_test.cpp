@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "korimba_version.h"
@@ -201,6 +202,19 @@ TEST(KorimbaMapsheets, UsageErrorsExitWithTwo) {
         const ProgramRun r = run(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("Try 'korimba-mapsheets --help'"), std::string::npos) << args;
+    }
+    // An option the command does not use is refused by its name.
+    for (const auto& [args, option] : std::vector<std::pair<const char*, const char*>>{
+             {"at -34 150 --series 1:100,000", "--series"},
+             {"list --sheet LEETON", "--sheet"},
+             {"find leeton --datum GDA94", "--datum"},
+             {"at -34 150 --area NSW", "--area"}}) {
+        const ProgramRun r = run(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(r.out, "") << args;
+        EXPECT_NE(r.err.find(std::string("option ") + option + " is not used by "),
+                  std::string::npos)
+            << args << ": " << r.err;
     }
     const ProgramRun help = run("--help");
     EXPECT_EQ(help.status, 0);
