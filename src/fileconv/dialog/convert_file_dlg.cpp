@@ -1,8 +1,10 @@
 #include "fileconv/dialog/convert_file_dlg.h"
 
+#include <iterator>
 #include <memory>
 #include <utility>
 
+#include "conversion/crs_codes.h"
 #include "fileconv/input_guess.h"
 
 namespace korimba {
@@ -14,6 +16,16 @@ namespace {
 constexpr int kMaxDecimalPlaces = 15;
 // The save dialog opens on "CSV files (*.csv)", the second filter.
 constexpr int kCsvFilter = 1;
+// The first features named in the closing message of a GIS conversion.
+constexpr std::size_t kFeaturesListed = kInvalidLinesListed;
+// The controls that only delimited text uses: a GIS file has its layers, fields and geometries,
+// and OGR writes its coordinates in full precision.
+constexpr int kDelimitedControls[] = {
+    kFileType,      kHeaderLines,      kFirstField, kSecondField,     kHeightField,  kNameField,
+    kAltitudeField, kDescriptionField, kSwapOrder,  kNamesFromHeader, kDecimalPlaces};
+// The OGR drivers of kGisOutputFileFilter's entries, in order.
+constexpr const char* kGisOutputDrivers[] = {"GPKG", "ESRI Shapefile", "GeoJSON", "FlatGeobuf",
+                                             "GPX"};
 
 ControlTemplate label(int id, const std::string& text, Rect rect) {
     return makeControl(id, ControlKind::Label, text, rect);
@@ -62,6 +74,70 @@ class DialogHost : public FileConversionHost {
     bool waiting_ = false;
     std::unique_ptr<ProgressView> progress_;
 };
+
+// A GIS conversion's answers: the wait cursor and the progress window as for delimited text, in
+// features; the features not converted and the heights kept counted for the closing message,
+// and GDAL's notes about the output kept for it.
+class GisDialogHost : public GisConversionHost {
+  public:
+    GisDialogHost(Dialog& dialog, std::int64_t totalFeatures)
+        : dialog_(dialog),
+          total_(totalFeatures > 0 ? static_cast<std::uint64_t>(totalFeatures) : 0) {
+        dialog_.platform().beginWaitCursor();
+        progress_ = dialog_.platform().beginProgress(dialog_.dialogTemplate().caption);
+    }
+    ~GisDialogHost() override {
+        progress_.reset();
+        dialog_.platform().endWaitCursor();
+    }
+    GisDialogHost(const GisDialogHost&) = delete;
+    GisDialogHost& operator=(const GisDialogHost&) = delete;
+
+    void featureNotConverted(const GisFeatureFault& fault) override {
+        if (notConverted_.size() < kFeaturesListed) {
+            notConverted_.push_back(fault);
+        }
+    }
+    void heightNotConverted(const std::string& /*layer*/, std::int64_t /*fid*/) override {}
+    void tell(const std::string& message) override { notes_.push_back(message); }
+    bool progress(std::int64_t features) override {
+        const auto done = static_cast<std::uint64_t>(features);
+        std::string text = std::to_string(features) + " features";
+        if (total_ > 0) {
+            text = std::to_string(features) + " of " + std::to_string(total_) + " features";
+        }
+        return !progress_ || progress_->update(done, total_, text);
+    }
+
+    const std::vector<GisFeatureFault>& notConverted() const { return notConverted_; }
+    const std::vector<std::string>& notes() const { return notes_; }
+
+  private:
+    Dialog& dialog_;
+    std::uint64_t total_;
+    std::unique_ptr<ProgressView> progress_;
+    std::vector<GisFeatureFault> notConverted_;
+    std::vector<std::string> notes_;
+};
+
+// A layer on another datum than the main window's input: the dialog runs the main window's
+// conversion, so the datum to choose is the layer's.
+std::string otherDatumMessage(const std::string& path, const GisLayerPlan& layer,
+                              DatumId windowDatum) {
+    const std::string datum = datumName(layer.crs.datum);
+    return path + ": layer " + layer.name + " is in " + layer.crsName + ", on " + datum +
+           ", and the main dialog's input datum is " + datumName(windowDatum) +
+           ".\n\nPlease choose " + datum +
+           " as the input datum on the main dialog: the file is converted with the main "
+           "dialog's conversion.";
+}
+
+std::string featureCountText(std::int64_t features) {
+    if (features < 0) {
+        return "unknown number of features";
+    }
+    return std::to_string(features) + (features == 1 ? " feature" : " features");
+}
 
 }  // namespace
 
@@ -204,9 +280,22 @@ void CConvertFileDlg::loadInputFile() {
     setup_.inputPath = *path;
     setup_.inputExtension = pathExtension(*path);
     setText(kInputFile, *path);
+    // After a GIS file, the form is delimited text's again, with nothing to convert until the
+    // new file's lines are shown.
+    if (gisInput_ && !isGisPath(*path)) {
+        gisInput_ = false;
+        gisLayers_.clear();
+        enableDelimitedControls(true);
+        setText(kPreview, "");
+        enable(IDOK, false);
+    }
     // A FIFO would hold the window until its writer came, and could be read only once.
     if (isPipeOrDevice(*path)) {
         message(kInputNotAFile, MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    if (isGisPath(*path)) {
+        loadGisFile(*path);
         return;
     }
     const Outcome<InputPreview> preview = previewInputFile(*path, context_.conversion.inputType);
@@ -232,7 +321,7 @@ void CConvertFileDlg::loadInputFile() {
 }
 
 void CConvertFileDlg::refreshFieldLists() {
-    if (!setup_.initialised || !readControls()) {
+    if (gisInput_ || !setup_.initialised || !readControls()) {
         return;
     }
     const FirstDataLine data = setup_.inputPath.empty()
@@ -259,6 +348,10 @@ void CConvertFileDlg::refreshFieldLists() {
 }
 
 void CConvertFileDlg::convert() {
+    if (gisInput_) {
+        convertGisInput();
+        return;
+    }
     if (!readControls()) {
         return;
     }
@@ -299,6 +392,234 @@ void CConvertFileDlg::convert() {
                 MessageIcon::Information);
     }
     endDialog(IDOK);
+}
+
+GisCrs CConvertFileDlg::fallbackCrs() const {
+    const FileConversion& c = context_.conversion;
+    GisCrs crs;
+    crs.datum = c.settings.inputDatum;
+    crs.geographic = isGeographic(c.inputType);
+    crs.zone = c.settings.zone;
+    crs.hemisphere = c.settings.hemisphere;
+    return crs;
+}
+
+void CConvertFileDlg::enableDelimitedControls(bool enabled) {
+    for (const int id : kDelimitedControls) {
+        enable(id, enabled);
+    }
+}
+
+void CConvertFileDlg::loadGisFile(const std::string& path) {
+    // Whatever follows, the form is a GIS file's: nothing converts until its layers are shown.
+    gisInput_ = true;
+    gisLayers_.clear();
+    enableDelimitedControls(false);
+    for (const int id :
+         {kFirstField, kSecondField, kHeightField, kNameField, kDescriptionField, kAltitudeField}) {
+        view().setItems(id, {});
+    }
+    setText(kPreview, "");
+    enable(IDOK, false);
+
+    if (gisFiles_ == nullptr) {
+        if (!context_.gisFiles) {
+            message(kGisFilesUnavailable, MessageButtons::Ok, MessageIcon::Warning);
+            return;
+        }
+        const Outcome<GisFiles*> files = context_.gisFiles();
+        if (!files) {
+            message(files.fault().message, MessageButtons::Ok, MessageIcon::Warning);
+            return;
+        }
+        gisFiles_ = *files;
+    }
+    const GisCrs fallback = fallbackCrs();
+    Outcome<std::vector<GisLayerPlan>> layers = gisFiles_->layers(path, fallback);
+    if (!layers) {
+        const Fault& fault = layers.fault();
+        if (fault.kind != FaultKind::BadOption) {
+            message(kCouldNotOpenFile, MessageButtons::Ok, MessageIcon::Warning);
+            return;
+        }
+        // A layer's system on another datum than the main window's input: the datum on which
+        // the file opens names the datum to choose there. A system Korimba does not convert is
+        // told as such, whichever layer met the datum first.
+        Fault told = fault;
+        for (int d = 0; d < kDatumCount; ++d) {
+            GisCrs other = fallback;
+            other.datum = static_cast<DatumId>(d);
+            if (other.datum == fallback.datum) {
+                continue;
+            }
+            const Outcome<std::vector<GisLayerPlan>> found = gisFiles_->layers(path, other);
+            if (!found) {
+                if (found.fault().kind == FaultKind::BadOption && found.fault().subject == path) {
+                    told = found.fault();
+                }
+                continue;
+            }
+            for (const GisLayerPlan& layer : *found) {
+                if (layer.hasGeometry && layer.crsFromFile && layer.crs.datum != fallback.datum) {
+                    message(otherDatumMessage(path, layer, fallback.datum), MessageButtons::Ok,
+                            MessageIcon::Warning);
+                    return;
+                }
+            }
+        }
+        if (told.subject == path) {
+            // A system Korimba does not convert, named in the message.
+            message(told.message, MessageButtons::Ok, MessageIcon::Warning);
+        } else {
+            const std::string text = path +
+                                     ": its layers are on more than one datum. Korimba converts "
+                                     "the layers of a file from one datum: please convert them "
+                                     "as separate files.";
+            message(text, MessageButtons::Ok, MessageIcon::Warning);
+        }
+        return;
+    }
+    gisLayers_ = std::move(*layers);
+    setup_.preview = gisLayersPreview(gisLayers_);
+    setText(kPreview, setup_.preview);
+    enable(IDOK, true);
+}
+
+void CConvertFileDlg::convertGisInput() {
+    const FileConversion& c = context_.conversion;
+    FileDialogRequest request;
+    request.filter = kGisOutputFileFilter;
+    request.selectedFilter = gisOutputFilterOf(setup_.inputPath);
+    request.defaultExtension =
+        pathExtension(parseFileFilter(kGisOutputFileFilter)
+                          .at(static_cast<std::size_t>(request.selectedFilter))
+                          .patterns);
+    request.suggestedName = suggestedOutputName(setup_.inputPath);
+    request.overwritePrompt = true;
+    const std::optional<std::string> path = platform().saveFileName(request);
+    if (!path) {
+        return;
+    }
+    const std::string driver = gisDriverOfPath(*path);
+    if (driver.empty()) {
+        message(kGisOutputNeedsGisFormat, MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    if (driver == "GPX" &&
+        !(c.settings.outputDatum == DatumId::WGS84 && isGeographic(c.outputType))) {
+        message(kGpxOutputUnsuitable, MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    GisOutput output;
+    output.path = *path;
+    output.driver = driver;
+    output.geographic = isGeographic(c.outputType);
+    output.zone = c.settings.zone;
+    output.hemisphere = c.settings.hemisphere;
+    std::int64_t total = 0;
+    for (const GisLayerPlan& layer : gisLayers_) {
+        total = total < 0 || layer.features < 0 ? -1 : total + layer.features;
+    }
+
+    GisConversionOutcome outcome;
+    std::vector<GisFeatureFault> notConverted;
+    std::vector<std::string> notes;
+    {
+        GisDialogHost host(*this, total);
+        outcome = gisFiles_->convert(setup_.inputPath, fallbackCrs(), c.settings, output, host,
+                                     context_.services.shifter, context_.services.geoid);
+        notConverted = host.notConverted();
+        notes = host.notes();
+    }
+    if (outcome.cancelled) {
+        message(kConversionCancelled, MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    if (!outcome.status) {
+        const Fault& fault = outcome.status.fault();
+        message(fault.kind == FaultKind::SameFile ? std::string(kSameFileMessage) : fault.message,
+                MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    if (outcome.heightsKept > 0) {
+        message(gisHeightsKeptMessage(outcome.heightsKept), MessageButtons::Ok,
+                MessageIcon::Warning);
+    }
+    std::string text = *path + " has been created";
+    const std::string invalid = featuresNotConvertedSummary(outcome.notConverted, notConverted);
+    if (!invalid.empty()) {
+        text += "\n\n" + invalid;
+    }
+    for (const std::string& note : notes) {
+        text += "\n\n" + note;
+    }
+    message(text, MessageButtons::Ok, MessageIcon::Information);
+    endDialog(IDOK);
+}
+
+std::string gisCrsText(const GisCrs& crs) {
+    const std::optional<CrsCode> code =
+        crsOf(crs.datum, crs.geographic ? CoordType::DecimalDegrees : CoordType::EastingNorthing,
+              crs.zone, crs.hemisphere);
+    if (code) {
+        return code->name + " (" + crsCodeText(code->code) + ")";
+    }
+    const std::string zone = std::to_string(crs.zone);
+    if (crs.geographic) {
+        return std::string(datumName(crs.datum)) + " Lat/Lon";
+    }
+    if (crs.datum == DatumId::WGS84) {
+        return "WGS84 UTM zone " + zone + (crs.hemisphere == Hemisphere::Southern ? "S" : "N");
+    }
+    return std::string(datumName(crs.datum)) + " East/North (Zone " + zone + ")";
+}
+
+std::string gisLayersPreview(const std::vector<GisLayerPlan>& layers) {
+    std::string text;
+    for (const GisLayerPlan& layer : layers) {
+        text += "Layer " + layer.name + ": ";
+        if (!layer.hasGeometry) {
+            text += "no geometry, " + featureCountText(layer.features) + "\n";
+            continue;
+        }
+        text += layer.geometryType + ", " + featureCountText(layer.features) + ", " +
+                (layer.crsFromFile ? layer.crsName : "none in the file: " + gisCrsText(layer.crs)) +
+                "\n";
+    }
+    return text;
+}
+
+int gisOutputFilterOf(const std::string& path) {
+    const std::string driver = gisDriverOfPath(path);
+    for (std::size_t i = 0; i < std::size(kGisOutputDrivers); ++i) {
+        if (driver == kGisOutputDrivers[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
+}
+
+std::string featuresNotConvertedSummary(std::int64_t count,
+                                        const std::vector<GisFeatureFault>& first) {
+    if (count == 0 || first.empty()) {
+        return {};
+    }
+    std::string text = std::to_string(count) + (count == 1 ? " feature" : " features") +
+                       " could not be converted and " + (count == 1 ? "was" : "were") +
+                       " written as read" +
+                       (static_cast<std::size_t>(count) > first.size() ? ", among them " : ": ");
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == first.size() ? " and " : ", ";
+        }
+        text += "layer " + first[i].layer + " feature " + std::to_string(first[i].fid);
+    }
+    return text + ".";
+}
+
+std::string gisHeightsKeptMessage(std::int64_t features) {
+    return std::to_string(features) + (features == 1 ? " feature keeps" : " features keep") +
+           " the heights as read: the geoid grid has no value there, or its file is missing.";
 }
 
 std::string heightsKeptMessage(std::int64_t lines) {
