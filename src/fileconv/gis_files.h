@@ -115,12 +115,15 @@ class GisFiles {
   public:
     virtual ~GisFiles() = default;
 
-    // The layers of a GIS file with the coordinate system of each: the file's own, or for a
-    // layer without one the fallback. Faults as GisInput::open in gisfiles/gis_conversion.h.
+    // The layers of a GIS file with the coordinate system of each: the file's own, whatever its
+    // datum, or for a layer without one the fallback (crsFromFile false). Faults as
+    // GisInput::open in gisfiles/gis_conversion.h: a file that cannot be read, a system Korimba
+    // does not convert. The caller compares the layers' datums with what it converts from.
     virtual Outcome<std::vector<GisLayerPlan>> layers(const std::string& path,
                                                       const std::optional<GisCrs>& fallback) = 0;
-    // Opens the input as layers() does and converts every layer of it into output, as
-    // convertGisFile in gisfiles/gis_conversion.h does (a fault of the input in the status).
+    // Opens the input and converts every layer of it into output, as convertGisFile in
+    // gisfiles/gis_conversion.h does (a fault of the input in the status): a fallback given
+    // must be on the datum of every layer that has a system of its own.
     virtual GisConversionOutcome convert(const std::string& inputPath,
                                          const std::optional<GisCrs>& fallback,
                                          const ConversionSettings& settings,

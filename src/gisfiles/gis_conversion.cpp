@@ -451,7 +451,8 @@ GisInput::~GisInput() {
     }
 }
 
-Outcome<GisInput> GisInput::open(const std::string& path, const std::optional<GisCrs>& fallback) {
+Outcome<GisInput> GisInput::open(const std::string& path, const std::optional<GisCrs>& fallback,
+                                 FallbackUse use) {
     GDALAllRegister();
     GdalMessages messages;
     struct stat s {};
@@ -491,7 +492,7 @@ Outcome<GisInput> GisInput::open(const std::string& path, const std::optional<Gi
                              where + ": its coordinate system " + plan.crsName +
                                  " is not one Korimba converts"};
             }
-            if (fallback && fallback->datum != crs->datum) {
+            if (use == FallbackUse::MustAgree && fallback && fallback->datum != crs->datum) {
                 return Fault{FaultKind::BadOption, "--from",
                              where + " is in " + plan.crsName + ", not on --from " +
                                  datumName(fallback->datum)};

@@ -33,8 +33,13 @@ class GisInput {
     // the fallback (--from, --in and --zone). Faults: MissingFile or UnreadableFile (the path
     // the subject), DamagedFile for a file the driver cannot read, BadOption for a layer whose
     // system Korimba does not convert (named in the message), a layer without a system and no
-    // fallback, or a fallback whose datum contradicts the file's.
-    static Outcome<GisInput> open(const std::string& path, const std::optional<GisCrs>& fallback);
+    // fallback, or, with FallbackUse::MustAgree, a fallback whose datum contradicts the file's.
+    enum class FallbackUse {
+        MustAgree,    // the fallback's datum is the file's (--from names the file's datum)
+        WhereMissing  // the fallback only for layers without a system; the caller compares
+    };
+    static Outcome<GisInput> open(const std::string& path, const std::optional<GisCrs>& fallback,
+                                  FallbackUse use = FallbackUse::MustAgree);
 
     GisInput(GisInput&&) noexcept;
     GisInput& operator=(GisInput&&) noexcept;

@@ -21,7 +21,8 @@ class GdalGisFiles final : public GisFiles {
   public:
     Outcome<std::vector<GisLayerPlan>> layers(const std::string& path,
                                               const std::optional<GisCrs>& fallback) override {
-        Outcome<GisInput> input = GisInput::open(path, fallback);
+        Outcome<GisInput> input =
+            GisInput::open(path, fallback, GisInput::FallbackUse::WhereMissing);
         if (!input) {
             return input.fault();
         }
@@ -107,8 +108,7 @@ std::string writeGpxDataset(const std::string& path, const GpxDocument& document
         for (const GpxWaypoint& w : document.waypoints) {
             FeatureHolder feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
             feature->SetField("name", w.name.c_str());
-            feature->SetGeometryDirectly(
-                new OGRPoint(w.position.longitude, w.position.latitude));
+            feature->SetGeometryDirectly(new OGRPoint(w.position.longitude, w.position.latitude));
             if (layer->CreateFeature(feature.get()) != OGRERR_NONE) {
                 return error.text().empty() ? "a waypoint could not be written" : error.text();
             }

@@ -1,5 +1,6 @@
 #include "fileconv/dialog/convert_file_dlg.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -438,45 +439,41 @@ void CConvertFileDlg::loadGisFile(const std::string& path) {
     Outcome<std::vector<GisLayerPlan>> layers = gisFiles_->layers(path, fallback);
     if (!layers) {
         const Fault& fault = layers.fault();
-        if (fault.kind != FaultKind::BadOption) {
-            message(kCouldNotOpenFile, MessageButtons::Ok, MessageIcon::Warning);
-            return;
+        // BadOption: a system Korimba does not convert, named in the message.
+        message(fault.kind == FaultKind::BadOption ? fault.message : std::string(kCouldNotOpenFile),
+                MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    // The file converts with the main window's conversion, from one datum: every layer's own
+    // system must be on the window's input datum (a layer without one takes it). Layers on one
+    // other datum name the datum to choose; layers on two cannot convert together.
+    const GisLayerPlan* other = nullptr;
+    bool severalDatums = false;
+    for (const GisLayerPlan& layer : *layers) {
+        if (!layer.hasGeometry || !layer.crsFromFile || layer.crs.datum == fallback.datum) {
+            continue;
         }
-        // A layer's system on another datum than the main window's input: the datum on which
-        // the file opens names the datum to choose there. A system Korimba does not convert is
-        // told as such, whichever layer met the datum first.
-        Fault told = fault;
-        for (int d = 0; d < kDatumCount; ++d) {
-            GisCrs other = fallback;
-            other.datum = static_cast<DatumId>(d);
-            if (other.datum == fallback.datum) {
-                continue;
-            }
-            const Outcome<std::vector<GisLayerPlan>> found = gisFiles_->layers(path, other);
-            if (!found) {
-                if (found.fault().kind == FaultKind::BadOption && found.fault().subject == path) {
-                    told = found.fault();
-                }
-                continue;
-            }
-            for (const GisLayerPlan& layer : *found) {
-                if (layer.hasGeometry && layer.crsFromFile && layer.crs.datum != fallback.datum) {
-                    message(otherDatumMessage(path, layer, fallback.datum), MessageButtons::Ok,
-                            MessageIcon::Warning);
-                    return;
-                }
-            }
+        if (other == nullptr) {
+            other = &layer;
+        } else if (other->crs.datum != layer.crs.datum) {
+            severalDatums = true;
         }
-        if (told.subject == path) {
-            // A system Korimba does not convert, named in the message.
-            message(told.message, MessageButtons::Ok, MessageIcon::Warning);
-        } else {
-            const std::string text = path +
-                                     ": its layers are on more than one datum. Korimba converts "
-                                     "the layers of a file from one datum: please convert them "
-                                     "as separate files.";
-            message(text, MessageButtons::Ok, MessageIcon::Warning);
-        }
+    }
+    const bool someOnTheWindowsDatum =
+        std::any_of(layers->begin(), layers->end(), [&fallback](const GisLayerPlan& layer) {
+            return layer.hasGeometry && layer.crsFromFile && layer.crs.datum == fallback.datum;
+        });
+    if (other != nullptr && (severalDatums || someOnTheWindowsDatum)) {
+        const std::string text = path +
+                                 ": its layers are on more than one datum. Korimba converts "
+                                 "the layers of a file from one datum: please convert them "
+                                 "as separate files.";
+        message(text, MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    if (other != nullptr) {
+        message(otherDatumMessage(path, *other, fallback.datum), MessageButtons::Ok,
+                MessageIcon::Warning);
         return;
     }
     gisLayers_ = std::move(*layers);
