@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "fileconv/dialog/convert_file_dlg.h"
+#include "fileconv/dialog/kml_writer.h"
 #include "platform/qt/qt_platform.h"
 #include "support/qt_application.h"
 
@@ -98,7 +99,7 @@ TEST(QtConvertFileDialog, ControlsAndNames) {
 }
 
 // What the user does in the save dialog: the filter picked from the list with the keyboard
-// (none: the one it opens on) and the name typed.
+// (none: the one it opens on) and the name typed (a null text: the name suggested kept).
 struct SaveDialogSeen {
     QString openedOn;
     QStringList filters;
@@ -128,7 +129,9 @@ std::optional<std::string> saveThroughTheQtDialog(const FileDialogRequest& reque
                 QTest::keyClick(types, Qt::Key_Down);
             }
         }
-        name->setText(typed);
+        if (!typed.isNull()) {
+            name->setText(typed);
+        }
         QTest::keyClick(name, Qt::Key_Return);
     });
     QtPlatform platform;
@@ -169,6 +172,36 @@ TEST(QtFileDialog, ABareNameTakesTheChosenFiltersExtension) {
                                              "SSV files (*.ssv)", "PSV files (*.psv)",
                                              "Text files (*.txt)", "Google KML files (*.kml)"}));
         EXPECT_EQ(path, k.chosen);
+    }
+}
+
+// The point's save dialog suggests "KorimbaPoint.kml": choosing GPX makes the name end in .gpx
+// (Qt's own dialog changes the extension that the filter left), as the name field then shows,
+// while a name typed after the choice is taken as typed.
+TEST(QtFileDialog, TheSuggestedNameFollowsTheFilterChosen) {
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FileDialogRequest request;
+    request.filter = kKmlOrGpxFileFilter;
+    request.defaultExtension = "kml";
+    request.suggestedName = QDir(dir.path()).filePath("KorimbaPoint.kml").toStdString();
+    const std::string folder = dir.path().toStdString() + "/";
+    const struct {
+        std::optional<int> pick;
+        QString typed;
+        std::string chosen;
+    } cases[] = {
+        {1, QString(), folder + "KorimbaPoint.gpx"},
+        {std::nullopt, QString(), folder + "KorimbaPoint.kml"},
+        {1, "camp.kml", folder + "camp.kml"},
+        {1, "camp", folder + "camp.gpx"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.chosen);
+        SaveDialogSeen seen;
+        EXPECT_EQ(saveThroughTheQtDialog(request, k.pick, k.typed, seen), k.chosen);
+        EXPECT_EQ(seen.openedOn, "Google Earth KML files (*.kml)");
     }
 }
 
