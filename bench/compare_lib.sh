@@ -21,12 +21,16 @@ pinned() {
 }
 
 # Runs each named function REPEATS times, interleaved, and keeps its wall times in seconds in
-# run_times[name], one after another.
+# run_times[name], one after another. A script that defines before_run has it called with the
+# function's name before each run, off the clock (to remove the outputs of earlier runs, say).
 declare -A run_times=()
 interleave() {
   local r f start end
   for ((r = 0; r < repeats; r++)); do
     for f in "$@"; do
+      if declare -F before_run > /dev/null; then
+        before_run "$f"
+      fi
       start=$EPOCHREALTIME
       "$f"
       end=$EPOCHREALTIME

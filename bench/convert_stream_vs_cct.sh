@@ -48,6 +48,19 @@ file_baseline() {
 }
 cct_points() { pinned cct -d 9 -z 0 -t 0 "${pipeline[@]}" < "$work/in.txt" > "$work/cct.txt"; }
 
+# Each run writes its output afresh: replacing an older output of 40 MB costs the file system
+# 20 ms or so to free it, inside the run of whichever contender replaces it (cct's as much as
+# korimba-convert's).
+before_run() {
+  case $1 in
+    stream_korimba) rm -f "$work/stream.txt" ;;
+    stream_baseline) rm -f "$work/stream-baseline.txt" ;;
+    file_korimba) rm -f "$work/file.csv" ;;
+    file_baseline) rm -f "$work/file-baseline.csv" ;;
+    cct_points) rm -f "$work/cct.txt" ;;
+  esac
+}
+
 contenders=(stream_korimba file_korimba cct_points)
 if [ -n "$baseline" ]; then
   contenders+=(stream_baseline file_baseline)

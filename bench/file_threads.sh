@@ -74,8 +74,8 @@ for kind in formulas grid; do
 done
 
 # A file's output waits for the disk at the end (the temporary file is synced before it is
-# renamed over the output): the same conversion into a folder in memory shows what the threads
-# do without the disk.
+# renamed over the output, most of it while it is written): the same conversion into a folder in
+# memory shows what the threads do without the disk.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
   out=$(mktemp -d /dev/shm/korimba-bench.XXXXXX)
   trap 'rm -rf "$work" "$out"' EXIT

@@ -1,7 +1,9 @@
 // The delimited field functions of the file conversion on any line: the first byte picks the
 // delimiter and the coordinate type, the rest is the line. Besides the sanitizers' checks, the
 // functions must agree with each other: splitFields gives countFields fields, field i of it is
-// extractField(line, i), and Comma and Pipe fields joined by their delimiter give the line back.
+// extractField(line, i), and Comma and Pipe fields joined by their delimiter give the line back;
+// locateFields finds each field where splitFields has it, and readExactDecimal, where it reads a
+// field, gives readNumber's value.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -52,6 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!number || std::isfinite(*number));
         const std::optional<double> coordinate = readFileCoordinate(fields[i], type);
         check(!coordinate || std::isfinite(*coordinate));
+        double exact = 0.0;
+        check(!readExactDecimal(fields[i], exact) ||
+              (number && *number == exact && std::signbit(*number) == std::signbit(exact)));
+
+        const int wanted[3] = {static_cast<int>(i), -1, static_cast<int>(fields.size())};
+        FieldBounds bounds[3];
+        check(locateFields(line, kind, wanted, bounds, 3) == static_cast<int>(fields.size()));
+        check(bounds[0].found() && bounds[0].in(line) == fields[i] &&
+              bounds[0].in(line).data() == fields[i].data());
+        check(!bounds[1].found() && !bounds[2].found());
     }
     check(extractField(line, static_cast<int>(fields.size()), kind).empty());
     if (kind != DelimiterKind::Space) {

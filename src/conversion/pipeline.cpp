@@ -53,12 +53,22 @@ GridProjection projectionOf(const ConversionSettings& s, DatumId datum) {
                           s.angParams, s.isgSubZone);
 }
 
-RouteOptions routeOptionsOf(const ConversionSettings& s) {
-    RouteOptions o;
+namespace {
+
+// The route options of the settings, set in o where it stands: a conversion that copied them
+// from a result made elsewhere waited, at every point, for that result's stores to be read back.
+void setRouteOptions(const ConversionSettings& s, RouteOptions& o) {
     o.angParams = s.angParams;
     o.epoch = s.epoch;
     o.itrf = s.itrf;
     o.allowGridShift = s.allowGridShift;
+}
+
+}  // namespace
+
+RouteOptions routeOptionsOf(const ConversionSettings& s) {
+    RouteOptions o;
+    setRouteOptions(s, o);
     return o;
 }
 
@@ -121,7 +131,9 @@ const RoutePlan& ConversionPipeline::planFor(const ConversionSettings& s,
 ConvertedPoint ConversionPipeline::convert(const ConversionSettings& s, const GeoPoint& position,
                                            double inputHeight,
                                            const std::optional<GeoPoint>& heightPosition) {
-    TransformOptions options{routeOptionsOf(s), shifter_};
+    TransformOptions options;
+    setRouteOptions(s, options);
+    options.shifter = shifter_;
     const DatumTransformResult t =
         followPlan(position, planFor(s, options, routeRegionOf(position)), options);
 

@@ -1,6 +1,7 @@
 #include "conversion/point_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +22,59 @@ std::optional<double> finiteOrNone(double value) {
     return value;
 }
 
+// The powers of ten that a double holds exactly, up to the most digits exactPlainDecimal reads.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+
+// The value of a plain decimal text (an optional sign, digits and at most one point, nothing
+// else: "-6250001.415", "5.", ".5") when it comes exactly from its digits: at most 19 digits
+// whose integer is at most 2^53, so that the integer and the power of ten of the digits after
+// the point are both exact doubles and their one correctly rounded division is the correctly
+// rounded value of the text, the very value a full decimal reader gives. False for any other
+// text, which takes the general reading; the usual eastings, northings and degrees of a file
+// take this one.
+bool exactPlainDecimal(std::string_view text, double& value) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    auto isDigit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+    // Past 19 digits the integer wraps, and the text is refused by its count below. The digits
+    // are taken two at a time where they can be, which halves the chain of multiplications.
+    std::uint64_t digits = 0;
+    auto digitRun = [&]() {
+        const char* const from = p;
+        while (end - p >= 2 && isDigit(p[0]) && isDigit(p[1])) {
+            digits = digits * 100 + static_cast<std::uint64_t>((p[0] - '0') * 10 + (p[1] - '0'));
+            p += 2;
+        }
+        if (p != end && isDigit(*p)) {
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++p;
+        }
+        return static_cast<std::size_t>(p - from);
+    };
+    std::size_t count = digitRun();
+    std::size_t afterPoint = 0;
+    if (p != end && *p == '.') {
+        ++p;
+        afterPoint = digitRun();
+        count += afterPoint;
+    }
+    if (p != end || count == 0 || count > 19 || digits > (std::uint64_t{1} << 53)) {
+        return false;
+    }
+    double v = static_cast<double>(digits);
+    if (afterPoint > 0) {
+        v /= kExactPowersOfTen[afterPoint];
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
 bool keptInNumber(char c) {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e';
 }
@@ -33,6 +87,10 @@ std::optional<double> fileFieldNumber(std::string_view text) {
         ++i;
     }
     if (i == text.size()) {
+        double plain = 0.0;
+        if (exactPlainDecimal(text, plain)) {
+            return plain;
+        }
         if (text.size() > kMaxNumberFieldLength) {
             return std::nullopt;
         }
@@ -170,6 +228,16 @@ AngleReading refusedPart(AnglePart part) {
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// 10^0 to 10^15 as integers.
+constexpr std::array<std::uint64_t, 16> kIntegerPowersOfTen = [] {
+    std::array<std::uint64_t, 16> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
 
 // "00" to "99", so that digits are written two at a time.
 constexpr char kDigitPairs[] =
@@ -194,15 +262,24 @@ std::size_t writeBinaryFixed(char* buffer, double value, int decimals) {
     if (decimals >= 0 && decimals <= 15) {
         const double scaled = std::fabs(value) * kPowersOfTen[decimals];
         if (scaled < 9.0e15) {
-            const double whole = std::floor(scaled);
-            const double fraction = scaled - whole;
+            // The integer part: below 9e15 (and not negative) truncation is the floor, exactly.
+            const auto truncated = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled));
+            const double fraction = scaled - static_cast<double>(truncated);
             const double margin = scaled * 4.5e-16 + 1e-300;
             if (std::fabs(fraction - 0.5) > margin) {
-                auto digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-                // The digits right to left, two at a time, the point among them, then the sign.
-                char digitsText[40];
-                char* end = digitsText + sizeof digitsText;
-                char* p = end;
+                auto digits = truncated + (fraction > 0.5 ? 1 : 0);
+                // The length first (the sign, the integer digits, at least one, the point and
+                // the decimals), then the digits right to left in place, two at a time, the
+                // point among them, then the sign.
+                int total = 1;  // the digits of digits, which is below 10^16
+                while (total < 16 && digits >= kIntegerPowersOfTen[total]) {
+                    ++total;
+                }
+                const bool negative = std::signbit(value);
+                const std::size_t length =
+                    (negative ? 1 : 0) + static_cast<std::size_t>(std::max(total - decimals, 1)) +
+                    (decimals > 0 ? static_cast<std::size_t>(decimals) + 1 : 0);
+                char* p = buffer + length;
                 int k = decimals;
                 for (; k >= 2; k -= 2) {
                     p = writeDigitPair(p, digits % 100);
@@ -224,11 +301,9 @@ std::size_t writeBinaryFixed(char* buffer, double value, int decimals) {
                 } else {
                     *--p = static_cast<char>('0' + digits);
                 }
-                if (std::signbit(value)) {
+                if (negative) {
                     *--p = '-';
                 }
-                const std::size_t length = static_cast<std::size_t>(end - p);
-                std::copy(p, end, buffer);
                 return length;
             }
         }
@@ -365,8 +440,12 @@ AngleReading readAngle(const AngleTexts& parts, CoordType form, NumberLeniency l
 std::optional<double> readFileCoordinate(std::string_view text, CoordType inputType) {
     // The usual field of an easting, a northing or decimal degrees is its number alone: no
     // blank, quote, letter or exponent around it. The general reading below comes to its
-    // leading number then, read here in one pass.
+    // leading number then: read exactly from its digits where they allow it, else in one pass.
     const bool decimal = inputType != CoordType::DegMinSec && inputType != CoordType::DegMin;
+    double plain = 0.0;
+    if (decimal && exactPlainDecimal(text, plain)) {
+        return plain;
+    }
     if (decimal && !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
             return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+';
         })) {
@@ -395,6 +474,10 @@ std::optional<double> readFileCoordinate(std::string_view text, CoordType inputT
         return std::nullopt;
     }
     return coordinate->hemisphereSign < 0 ? -*value : *value;
+}
+
+bool readExactDecimal(std::string_view text, double& value) {
+    return exactPlainDecimal(text, value);
 }
 
 std::size_t writeNumberText(char* buffer, double value, int decimals, TextRounding rounding) {

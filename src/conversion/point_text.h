@@ -117,6 +117,13 @@ void appendSymbolAngle(std::string& out, double degrees, bool isLatitude, CoordT
 // ("-33.86S"), two hemisphere letters, and a value that is not finite ("1e400").
 std::optional<double> readFileCoordinate(std::string_view text, CoordType inputType);
 
+// The value of a plain decimal text ("-6250001.415": an optional sign, digits and at most one
+// point, nothing else) where it reads exactly from its digits (at most 19 of them, their integer
+// at most 2^53); false for any other text. readFileCoordinate of an easting, a northing or
+// decimal degrees, and readNumber's FileField, give such a text this very value: a reader of
+// many fields tries this first, and them for the rest.
+bool readExactDecimal(std::string_view text, double& value);
+
 // How a number is rounded and written.
 enum class TextRounding {
     // The window's fields: the value rounded to the decimals by the display rule (halves away

@@ -26,7 +26,14 @@ char outputSeparator(DelimiterKind kind);
 
 // The line without its line end: a final carriage return or line feed removed, and then once
 // more.
-std::string_view withoutLineEnd(std::string_view line);
+inline std::string_view withoutLineEnd(std::string_view line) {
+    for (int k = 0; k < 2; ++k) {
+        if (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
+            line.remove_suffix(1);
+        }
+    }
+    return line;
+}
 
 // Field n (from 0) of a line; empty text for a field the line does not have.
 // Comma and Pipe: fields are separated by the delimiters that lie outside double quotes (each
@@ -45,5 +52,24 @@ int countFields(std::string_view line, DelimiterKind kind);
 // Every field of the line at once, in order (countFields of them): field i is
 // extractField(line, i, kind). The views point into line.
 void splitFields(std::string_view line, DelimiterKind kind, std::vector<std::string_view>& fields);
+
+// Where a field lies in its line: [begin, end), or nowhere (a field the line does not have).
+struct FieldBounds {
+    static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+    std::size_t begin = kNowhere;
+    std::size_t end = kNowhere;
+
+    bool found() const { return begin != kNowhere; }
+    // The field's text, empty when the line does not have it (as extractField gives it).
+    std::string_view in(std::string_view line) const {
+        return found() ? line.substr(begin, end - begin) : std::string_view();
+    }
+};
+
+// The few fields a conversion reads, found in one pass with nothing stored for the others:
+// bounds[k] is where field wanted[k] (from 0; a negative number wants none) lies in the line,
+// as splitFields splits it. Returns the line's number of fields, countFields of it.
+int locateFields(std::string_view line, DelimiterKind kind, const int* wanted, FieldBounds* bounds,
+                 int count);
 
 }  // namespace korimba

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -50,23 +51,78 @@ class WriterStreamBuf : public std::streambuf {
     BlockWriter& out_;
 };
 
+// The output text of a block: characters appended at its end, and numbers written in place
+// there, with no text made on the side and copied. It only grows (doubling), and keeps its
+// memory from block to block.
+class TextBuffer {
+  public:
+    const char* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    void clear() { size_ = 0; }
+    // Gives the memory back (after a long line).
+    void release() {
+        data_.reset();
+        size_ = 0;
+        capacity_ = 0;
+    }
+
+    // Where the next n characters go; added(k) then counts the k of them written.
+    char* room(std::size_t n) {
+        if (!data_ || capacity_ - size_ < n) {
+            grow(n);
+        }
+        return data_.get() + size_;
+    }
+    void added(std::size_t k) { size_ += k; }
+
+    void append(std::string_view s) {
+        if (s.empty()) {
+            return;  // an empty view may point nowhere
+        }
+        std::memcpy(room(s.size()), s.data(), s.size());
+        size_ += s.size();
+    }
+    void append(char c) {
+        *room(1) = c;
+        ++size_;
+    }
+
+  private:
+    void grow(std::size_t n) {
+        const std::size_t wanted = std::max({2 * capacity_, size_ + n, std::size_t{1} << 16});
+        std::unique_ptr<char[]> bigger(new char[wanted]);
+        if (size_ > 0) {
+            std::memcpy(bigger.get(), data_.get(), size_);
+        }
+        data_ = std::move(bigger);
+        capacity_ = wanted;
+    }
+
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 // The output text of a line, made on a worker thread before the line is written.
 class LineText {
   public:
-    explicit LineText(std::string& text) : text_(text) {}
-    void append(std::string_view s) { text_.append(s.data(), s.size()); }
-    void append(char c) { text_.push_back(c); }
+    explicit LineText(TextBuffer& text) : text_(text) {}
+    void append(std::string_view s) { text_.append(s); }
+    void append(char c) { text_.append(c); }
+    // A number as korimba-convert writes it (C's "%.*f" of the binary value), written in place.
+    void appendFixed(double value, int decimals) {
+        char* at = text_.room(kNumberTextCapacity);
+        text_.added(writeNumberText(at, value, decimals, TextRounding::BinaryFixed));
+    }
 
   private:
-    std::string& text_;
+    TextBuffer& text_;
 };
 
 // A number as korimba-convert writes it: C's "%.*f" of the binary value.
-template <class Out>
-void appendFixed(Out& out, double value, int decimals) {
-    char buffer[kNumberTextCapacity];
-    out.append(std::string_view(
-        buffer, writeNumberText(buffer, value, decimals, TextRounding::BinaryFixed)));
+void appendFixed(LineText& out, double value, int decimals) {
+    out.appendFixed(value, decimals);
 }
 
 template <class Out>
@@ -269,6 +325,8 @@ class Converter {
     // Blocks out at once for each thread: enough that no thread waits for the writing, few
     // enough that the memory stays a few megabytes whatever the size of the file.
     static constexpr std::size_t kBlocksPerThread = 3;
+    // Lines read, converted and written a step at a time (without grid shifts made ahead).
+    static constexpr std::size_t kRunLines = 256;
 
     enum class LineKind : unsigned char { Skipped, Header, Data };
 
@@ -279,14 +337,23 @@ class Converter {
         std::int64_t number = 0;
         std::size_t begin = 0;  // the text in the block's text
         std::size_t end = 0;
-        // A data line's fields, in the block's fields: the first and how many.
+        // A data line's fields, in the block's fields (KML output): the first and how many.
         std::size_t firstField = 0;
         std::size_t fieldCount = 0;
+        // Text output: where the coordinate fields and the height field lie in the line (in the
+        // order of Converter::wanted_), and the line's number of fields in fieldCount.
+        FieldBounds bounds[3];
         std::size_t aheadIndex = BlockShifter::kNotAhead;  // among the positions shifted ahead
         double x = 0.0;
         double y = 0.0;
         double height = 0.0;
         GeoPoint position;  // on the input datum
+        // Converted: the output coordinates and height, and whether the geoid gave the height.
+        double outX = 0.0;
+        double outY = 0.0;
+        double outHeight = 0.0;
+        bool heightFailed = false;
+        bool heightFileFailed = false;
     };
     // A line that the writing thread cannot simply copy: an invalid line, a height not
     // converted, or a placemark.
@@ -317,8 +384,8 @@ class Converter {
         std::int64_t firstNumber = 1;
         // What the worker makes: the output text of the lines and where each line's ends (text
         // output; KML is written in order), the kind of each, the notable lines in order, and
-        // the fields of the data lines.
-        std::string out;
+        // the fields of the data lines (KML output, whose placemarks are written in order).
+        TextBuffer out;
         std::vector<std::size_t> outEnds;
         std::vector<unsigned char> flags;
         std::vector<Notable> notable;
@@ -343,6 +410,9 @@ class Converter {
         b.through.clear();
         if (b.text.capacity() > 4 * kBlockBytes) {
             std::string().swap(b.text);  // after a long line, the memory goes back
+        }
+        if (b.out.capacity() > 8 * kBlockBytes) {
+            b.out.release();
         }
         b.text.clear();
         b.firstNumber = nextNumber_;
@@ -371,20 +441,43 @@ class Converter {
         return std::max(setup_.fieldCount, static_cast<int>(f.count));
     }
 
-    // Reads the coordinates and height of a data line.
-    void parse(LineWork& p, const FieldsOf& f) const {
+    // Reads the coordinates and height of a data line from its x, y and height fields.
+    void parse(LineWork& p, std::string_view x, std::string_view y, std::string_view height) const {
         const CoordType inType = conversion_.inputType;
-        // A field that is no coordinate reads as NaN, which the range checks refuse.
+        // A field that is no coordinate reads as NaN, which the range checks refuse. The usual
+        // field is a plain decimal number, read as such first.
         constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
-        p.x = readFileCoordinate(f[setup_.xField.field], inType).value_or(kNoNumber);
-        p.y = readFileCoordinate(f[setup_.yField.field], inType).value_or(kNoNumber);
-        if (setup_.heightField.chosen()) {
-            p.height = readNumber(f[setup_.heightField.field], NumberLeniency::FileField)
-                           .value_or(kNoNumber);
+        const bool decimal = inType != CoordType::DegMinSec && inType != CoordType::DegMin;
+        if (!decimal || !readExactDecimal(x, p.x)) {
+            p.x = readFileCoordinate(x, inType).value_or(kNoNumber);
         }
-        p.position = positionOf(inputProjection_, isGeographic(inType)
+        if (!decimal || !readExactDecimal(y, p.y)) {
+            p.y = readFileCoordinate(y, inType).value_or(kNoNumber);
+        }
+        if (setup_.heightField.chosen() && !readExactDecimal(height, p.height)) {
+            p.height = readNumber(height, NumberLeniency::FileField).value_or(kNoNumber);
+        }
+    }
+
+    // The position of a data line's coordinates on the input datum.
+    void place(LineWork& p) const {
+        p.position = positionOf(inputProjection_, isGeographic(conversion_.inputType)
                                                       ? TypedPoint::latitudeLongitude(p.y, p.x)
                                                       : TypedPoint::eastingNorthing(p.x, p.y));
+    }
+
+    // A placed data line converted: its output coordinates and height.
+    void convertPoint(Worker& w, LineWork& p) const {
+        if (w.blockShifter) {
+            w.blockShifter->select(p.aheadIndex);
+        }
+        const ConvertedPoint point = w.pipeline->convert(settings_, p.position, p.height);
+        const bool gridOut = !isGeographic(conversion_.outputType);
+        p.outX = gridOut ? point.grid.easting : point.position.longitude;
+        p.outY = gridOut ? point.grid.northing : point.position.latitude;
+        p.outHeight = point.height;
+        p.heightFailed = point.heightFailed;
+        p.heightFileFailed = point.heightFileFailed;
     }
 
     // A worker's part: the block's lines numbered and read, their grid shifts made ahead in one
@@ -396,50 +489,99 @@ class Converter {
         b.outEnds.clear();
         b.flags.assign(n, 0);
         b.notable.clear();
-        w.lines.resize(n);
         w.positions.clear();
         const bool ahead = w.blockShifter && w.blockShifter->batches();
         std::int64_t number = b.firstNumber;
-        for (std::size_t i = 0; i < n; ++i) {
-            LineWork& p = w.lines[i];
-            p.begin = i == 0 ? 0 : b.ends[i - 1];
-            p.end = b.ends[i];
-            p.kind = LineKind::Skipped;
-            if (number <= setup_.headerLineCount) {
-                p.kind = LineKind::Header;
-                p.number = number++;
-                continue;
+        LineText out(b.out);
+        if (ahead) {
+            // Every line read and placed first, so that the grid shifts of the block are made in
+            // one call.
+            w.lines.resize(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                LineWork& p = w.lines[i];
+                readLine(w, b, i, number, p);
+                if (p.kind == LineKind::Data) {
+                    place(p);
+                    p.aheadIndex = w.positions.size();
+                    w.positions.push_back(p.position);
+                }
             }
-            if (p.end == p.begin) {
-                continue;
+            w.blockShifter->prepare(w.positions);
+            for (std::size_t i = 0; i < n; ++i) {
+                LineWork& p = w.lines[i];
+                if (p.kind == LineKind::Data) {
+                    convertPoint(w, p);
+                }
+                writeLine(w, out, b, i, p);
             }
-            p.kind = LineKind::Data;
+            return;
+        }
+        // A few lines at a time, each step over all of them before the next: the numbers of one
+        // line are read (and written) while those of the line before are still being worked
+        // out, rather than each conversion waiting for its own numbers.
+        w.lines.resize(std::min(n, kRunLines));
+        for (std::size_t first = 0; first < n; first += kRunLines) {
+            const std::size_t count = std::min(n - first, kRunLines);
+            for (std::size_t k = 0; k < count; ++k) {
+                readLine(w, b, first + k, number, w.lines[k]);
+            }
+            for (std::size_t k = 0; k < count; ++k) {
+                LineWork& p = w.lines[k];
+                if (p.kind == LineKind::Data) {
+                    place(p);
+                    convertPoint(w, p);
+                }
+            }
+            for (std::size_t k = 0; k < count; ++k) {
+                writeLine(w, out, b, first + k, w.lines[k]);
+            }
+        }
+    }
+
+    // Line i of the block numbered (number counts on), and a data line's fields found and its
+    // coordinates read.
+    void readLine(Worker& w, Block& b, std::size_t i, std::int64_t& number, LineWork& p) const {
+        p.begin = i == 0 ? 0 : b.ends[i - 1];
+        p.end = b.ends[i];
+        p.kind = LineKind::Skipped;
+        p.aheadIndex = BlockShifter::kNotAhead;
+        if (number <= setup_.headerLineCount) {
+            p.kind = LineKind::Header;
             p.number = number++;
-            splitFields(textOf(b, p), setup_.delimiter, w.fields);
+            return;
+        }
+        if (p.end == p.begin) {
+            return;
+        }
+        p.kind = LineKind::Data;
+        p.number = number++;
+        const std::string_view line = textOf(b, p);
+        if (kml_) {
+            // The placemarks are written in order, from the fields kept with the block.
+            splitFields(line, setup_.delimiter, w.fields);
             p.firstField = b.fields.size();
             p.fieldCount = w.fields.size();
             b.fields.insert(b.fields.end(), w.fields.begin(), w.fields.end());
-            parse(p, fieldsOf(b, p.firstField, p.fieldCount));
-            p.aheadIndex = BlockShifter::kNotAhead;
-            if (ahead) {
-                p.aheadIndex = w.positions.size();
-                w.positions.push_back(p.position);
-            }
+            const FieldsOf f = fieldsOf(b, p.firstField, p.fieldCount);
+            parse(p, f[setup_.xField.field], f[setup_.yField.field], f[setup_.heightField.field]);
+        } else {
+            // A text line is written here, from its text and the fields it converts: only those
+            // are looked for.
+            p.fieldCount = static_cast<std::size_t>(
+                locateFields(line, setup_.delimiter, wanted_, p.bounds, 3));
+            parse(p, p.bounds[0].in(line), p.bounds[1].in(line), p.bounds[2].in(line));
         }
-        if (ahead) {
-            w.blockShifter->prepare(w.positions);
+    }
+
+    // Line i's output, and where it ends.
+    void writeLine(Worker& w, LineText& out, Block& b, std::size_t i, const LineWork& p) const {
+        if (p.kind == LineKind::Header && !kml_) {
+            writeHeaderLine(w, out, textOf(b, p));
+        } else if (p.kind == LineKind::Data) {
+            b.flags[i] = kDataLine;
+            convertDataLine(w, out, b, i, p);
         }
-        LineText out(b.out);
-        for (std::size_t i = 0; i < n; ++i) {
-            LineWork& p = w.lines[i];
-            if (p.kind == LineKind::Header && !kml_) {
-                writeHeaderLine(w, out, textOf(b, p));
-            } else if (p.kind == LineKind::Data) {
-                b.flags[i] = kDataLine;
-                convertDataLine(w, out, b, i, p);
-            }
-            b.outEnds.push_back(b.out.size());
-        }
+        b.outEnds.push_back(b.out.size());
     }
 
     void writeHeaderLine(Worker& w, LineText& out, std::string_view line) const {
@@ -489,23 +631,20 @@ class Converter {
         return true;
     }
 
+    // A converted data line: its checks, whatever the writing thread needs to know of it, and its
+    // text.
     void convertDataLine(Worker& w, LineText& out, Block& b, std::size_t i,
                          const LineWork& p) const {
-        if (w.blockShifter) {
-            w.blockShifter->select(p.aheadIndex);
-        }
-        const ConvertedPoint point = w.pipeline->convert(settings_, p.position, p.height);
-        const bool gridOut = !isGeographic(conversion_.outputType);
-        const double outX = gridOut ? point.grid.easting : point.position.longitude;
-        const double outY = gridOut ? point.grid.northing : point.position.latitude;
+        const double outX = p.outX;
+        const double outY = p.outY;
         Notable found;
         found.invalid = !check(p, outX, outY, found);
         // Without its geoid file no line can have its height: the conversion stops there (the
         // geoid grids have told the user which file and why).
-        found.heightFileFailed = point.heightFileFailed;
+        found.heightFileFailed = p.heightFileFailed;
         // A height the geoid could not give is no converted height: the field keeps its text as
         // read, and the caller hears of the line.
-        found.heightKept = point.heightFailed && !kml_;
+        found.heightKept = p.heightFailed && !kml_;
         // A line whose coordinates could not be read has no position to place: a placemark at
         // "nan,nan" would spoil the document.
         found.placemark = kml_ && std::isfinite(outX) && std::isfinite(outY);
@@ -522,14 +661,95 @@ class Converter {
         if (!kml_) {
             // A height that is no usable number ("1e400") keeps its field as read, as a height
             // the geoid could not give does.
-            const bool heightUsable = !found.heightKept && std::isfinite(point.height);
-            writeTextLine(out, fieldsOf(b, p.firstField, p.fieldCount), outX, outY,
-                          heightUsable ? std::optional(point.height) : std::nullopt);
+            const bool heightUsable = !found.heightKept && std::isfinite(p.outHeight);
+            writeTextLine(w, out, textOf(b, p), p, outX, outY,
+                          heightUsable ? std::optional(p.outHeight) : std::nullopt);
         }
     }
 
-    void writeTextLine(LineText& out, const FieldsOf& f, double outX, double outY,
-                       std::optional<double> height) const {
+    // A converted text line: its fields with the coordinates (and the height) converted, apart
+    // by the output separator, as many as fieldsWritten. A Comma or Pipe line's fields joined by
+    // its delimiter are the line itself, so that its text between the converted fields is
+    // copied as it stands; a Space line's fields, and a line that converts a field it does not
+    // have, are written field by field.
+    void writeTextLine(Worker& w, LineText& out, std::string_view line, const LineWork& p,
+                       double outX, double outY, std::optional<double> height) const {
+        const int count = static_cast<int>(p.fieldCount);
+        const int n = std::max(setup_.fieldCount, count);
+        const char separator = outputSeparator(setup_.delimiter);
+        const bool asRead = !std::isfinite(outX) || !std::isfinite(outY);
+        // The fields converted, in the order they are looked at below.
+        enum class Value { X, Y, Height };
+        struct Converted {
+            FieldBounds bounds;
+            Value value;
+        };
+        Converted converted[3];
+        int k = 0;
+        bool inLine = setup_.delimiter != DelimiterKind::Space;
+        auto convert = [&](const FieldChoice& field, const FieldBounds& bounds, Value value) {
+            if (field.field < count) {
+                converted[k++] = {bounds, value};
+            } else {
+                inLine = false;  // a field past the line's end is written in its place
+            }
+        };
+        if (!asRead) {
+            if (setup_.xField.chosen()) {
+                convert(setup_.xField, p.bounds[0], Value::X);
+            }
+            if (setup_.yField.chosen() && !setup_.yField.is(setup_.xField.field)) {
+                convert(setup_.yField, p.bounds[1], Value::Y);
+            }
+            if (height && setup_.heightField.chosen() &&
+                !setup_.heightField.is(setup_.xField.field) &&
+                !setup_.heightField.is(setup_.yField.field)) {
+                convert(setup_.heightField, p.bounds[2], Value::Height);
+            }
+        }
+        if (!inLine) {
+            splitFields(line, setup_.delimiter, w.fields);
+            writeFieldsLine(out, FieldsOf{w.fields.data(), w.fields.size()}, outX, outY, height);
+            return;
+        }
+        // In the order they stand in the line (at most three: put in place one by one).
+        for (int i = 1; i < k; ++i) {
+            for (int j = i; j > 0 && converted[j].bounds.begin < converted[j - 1].bounds.begin;
+                 --j) {
+                std::swap(converted[j], converted[j - 1]);
+            }
+        }
+        const bool swap = setup_.swapOutputOrder;
+        const CoordType outType = conversion_.outputType;
+        const int d = setup_.decimalPlaces;
+        std::size_t copied = 0;  // the line's text up to here is written
+        for (int i = 0; i < k; ++i) {
+            const Converted& c = converted[i];
+            out.append(line.substr(copied, c.bounds.begin - copied));
+            switch (c.value) {
+                case Value::X:
+                    writeOutputValue(out, swap ? outY : outX, swap, outType, d);
+                    break;
+                case Value::Y:
+                    writeOutputValue(out, swap ? outX : outY, !swap, outType, d);
+                    break;
+                case Value::Height:
+                    appendFixed(out, *height, setup_.heightDecimals);
+                    break;
+            }
+            copied = c.bounds.end;
+        }
+        out.append(line.substr(copied));
+        // The empty fields that the first data line has and this one has not.
+        for (int i = count; i < n; ++i) {
+            out.append(separator);
+        }
+        out.append('\n');
+    }
+
+    // The same field by field.
+    void writeFieldsLine(LineText& out, const FieldsOf& f, double outX, double outY,
+                         std::optional<double> height) const {
         const int n = fieldsWritten(f);
         const char separator = outputSeparator(setup_.delimiter);
         const bool swap = setup_.swapOutputOrder;
@@ -693,6 +913,8 @@ class Converter {
     WriterStreamBuf streamBuf_;
     std::ostream stream_;
     const GridProjection inputProjection_;
+    // The fields a text line converts: x, y and the height (negative for none).
+    const int wanted_[3] = {setup_.xField.field, setup_.yField.field, setup_.heightField.field};
     int threads_ = 1;
     std::unique_ptr<SharedShifter> shared_;
     std::vector<std::unique_ptr<Worker>> workers_;

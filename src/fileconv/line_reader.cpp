@@ -7,8 +7,11 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "fileconv/delimited.h"
 
@@ -232,12 +235,93 @@ bool isPipeOrDevice(const std::string& path) {
            (S_ISFIFO(s.st_mode) || S_ISCHR(s.st_mode) || S_ISBLK(s.st_mode) || S_ISSOCK(s.st_mode));
 }
 
+// The thread that syncs a file as it is written: each time kWriteBackStep more bytes are
+// written it syncs what is there, while the writing goes on. The disk (and a virtual machine's
+// host) then writes the file out as it comes, and the sync at the end waits for its last few
+// megabytes only, where it would wait for the whole file.
+class BlockWriter::WriteBack {
+  public:
+    static constexpr std::uint64_t kWriteBackStep = 4 << 20;
+
+    explicit WriteBack(int fd) : fd_(fd) {}
+    ~WriteBack() { stop(); }
+    WriteBack(const WriteBack&) = delete;
+    WriteBack& operator=(const WriteBack&) = delete;
+
+    // Told the bytes written so far, by the writing thread.
+    void wrote(std::uint64_t total) {
+        if (total - asked_ < kWriteBackStep) {
+            return;
+        }
+        asked_ = total;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            pending_ = true;
+        }
+        if (!thread_.joinable()) {
+            thread_ = std::thread([this] { run(); });
+        } else {
+            wake_.notify_one();
+        }
+    }
+    // Waits for a sync under way; false when any sync failed.
+    bool stop() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        return !failed_;
+    }
+
+  private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || pending_; });
+            if (stopping_) {
+                return;
+            }
+            pending_ = false;
+            lock.unlock();
+#if defined(__linux__)
+            const bool synced = ::fdatasync(fd_) == 0;
+#else
+            const bool synced = ::fsync(fd_) == 0;
+#endif
+            lock.lock();
+            // Kept: the sync at the end may not hear again of a failure that this one reported.
+            failed_ = failed_ || !synced;
+        }
+    }
+
+    const int fd_;
+    std::uint64_t asked_ = 0;  // the writing thread's own
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread thread_;
+    bool pending_ = false;  // the rest under mutex_
+    bool stopping_ = false;
+    bool failed_ = false;
+};
+
 BlockWriter::BlockWriter(int fd) : fd_(fd) {
     buffer_.reserve(kBlockSize + 4096);
 }
 
 BlockWriter::~BlockWriter() {
     close();
+}
+
+void BlockWriter::stopWriteBack() {
+    if (writeBackThread_ && !writeBackThread_->stop()) {
+        ok_ = false;
+    }
+    writeBackThread_.reset();
+    writeBack_ = false;
 }
 
 void BlockWriter::writeAll(const char* p, std::size_t left) {
@@ -257,15 +341,12 @@ void BlockWriter::writeAll(const char* p, std::size_t left) {
         left -= static_cast<std::size_t>(n);
         written_ += static_cast<std::uint64_t>(n);
     }
-#if defined(__linux__)
-    constexpr std::uint64_t kWriteBackBytes = 8 << 20;
-    if (writeBack_ && written_ - writtenBack_ >= kWriteBackBytes) {
-        // Only a hint: where it fails, the sync at the end does it all.
-        ::sync_file_range(fd_, static_cast<off_t>(writtenBack_),
-                          static_cast<off_t>(written_ - writtenBack_), SYNC_FILE_RANGE_WRITE);
-        writtenBack_ = written_;
+    if (writeBack_) {
+        if (!writeBackThread_) {
+            writeBackThread_ = std::make_unique<WriteBack>(fd_);
+        }
+        writeBackThread_->wrote(written_);
     }
-#endif
 }
 
 void BlockWriter::flush() {
@@ -278,6 +359,7 @@ bool BlockWriter::close() {
         return ok_;
     }
     flush();
+    stopWriteBack();
     if (::close(fd_) != 0) {
         ok_ = false;
     }
@@ -392,6 +474,7 @@ bool OutputFile::commit() {
         return writer_.close();
     }
     writer_.flush();
+    writer_.stopWriteBack();
     const bool written = writer_.ok() && ::fsync(writer_.fd()) == 0 && writer_.close() &&
                          ::rename(temporary_.c_str(), target_.c_str()) == 0;
     if (!written) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -155,8 +156,12 @@ class BlockWriter {
     // Starts writing to fd (the writer holds none yet).
     void open(int fd) { fd_ = fd; }
     // Hands what is written to the disk as it goes, a few megabytes at a time, without waiting
-    // for it: a file that is synced at the end then waits for little more than its last part.
+    // for it: a thread of the writer's own syncs the file each time a few more megabytes are
+    // written, so that a file that is synced at the end then waits for little more than its
+    // last part. A sync that fails on the way makes ok() false once the syncs are stopped.
     void writeBackAsWritten() { writeBack_ = true; }
+    // Waits for a sync under way and makes no more; close() does it too.
+    void stopWriteBack();
 
     void append(std::string_view text) {
         if (text.size() >= kBlockSize) {
@@ -185,14 +190,15 @@ class BlockWriter {
     static constexpr std::size_t kBlockSize = 1 << 16;
 
   private:
+    class WriteBack;
     void writeAll(const char* p, std::size_t left);
 
     int fd_;
     std::string buffer_;
     bool ok_ = true;
     bool writeBack_ = false;
-    std::uint64_t written_ = 0;      // bytes written to fd
-    std::uint64_t writtenBack_ = 0;  // of which handed to the disk
+    std::uint64_t written_ = 0;                   // bytes written to fd
+    std::unique_ptr<WriteBack> writeBackThread_;  // its thread from the first few megabytes
 };
 
 // The output of a conversion. It is written to a temporary file in the output's folder, which

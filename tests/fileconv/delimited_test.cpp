@@ -36,6 +36,11 @@ TEST(Delimited, FieldsOfALine) {
         {"  1\t 2   3 ", DelimiterKind::Space, {"1", "2", "3"}},
         {"\"a b\" c", DelimiterKind::Space, {"\"a", "b\"", "c"}},
         {"   ", DelimiterKind::Space, {}},
+        // Delimiters and quotes on either side of the eight-byte words a line is scanned in.
+        {"abcdefg,hijklmno,p", DelimiterKind::Comma, {"abcdefg", "hijklmno", "p"}},
+        {"abcdefgh\"ijklmn,o\"pq,r", DelimiterKind::Comma, {"abcdefgh\"ijklmn,o\"pq", "r"}},
+        {"1234567|\"89|012345\"|6", DelimiterKind::Pipe, {"1234567", "\"89|012345\"", "6"}},
+        {",,,,,,,,,,,,,,,,", DelimiterKind::Comma, std::vector<std::string>(17)},
     };
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -50,6 +55,16 @@ TEST(Delimited, FieldsOfALine) {
         }
         EXPECT_EQ(extractField(c.line, n, c.kind), "");
         EXPECT_EQ(extractField(c.line, n + 5, c.kind), "");
+        // locateFields finds each field where splitFields has it, and none past the last.
+        for (int i = -1; i <= n; ++i) {
+            const int wanted[3] = {i, n + 5, i};
+            FieldBounds bounds[3];
+            EXPECT_EQ(locateFields(c.line, c.kind, wanted, bounds, 3), n);
+            EXPECT_EQ(bounds[0].found(), i >= 0 && i < n) << "field " << i;
+            EXPECT_EQ(bounds[0].in(c.line), i >= 0 && i < n ? c.fields[i] : "") << "field " << i;
+            EXPECT_EQ(bounds[2].in(c.line), bounds[0].in(c.line));
+            EXPECT_FALSE(bounds[1].found());
+        }
         // Comma and Pipe fields joined again give the line back.
         if (c.kind != DelimiterKind::Space) {
             std::string joined;

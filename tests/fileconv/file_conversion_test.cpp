@@ -632,6 +632,26 @@ TEST_F(FileConversionTest, EveryFieldOfEveryLineIsWritten) {
     EXPECT_EQ(readText(output), "-33.0,151.0,a\n-33.0,151.0,a,b,c\n-33.0,151.0,\n");
 }
 
+// A height field that a data line leaves empty, or does not have, reads as 0 and is written
+// converted in its place, after the empty fields up to it; the fields around it stay as read.
+TEST_F(FileConversionTest, AHeightFieldALineLacksReadsAsZero) {
+    FileConversion c = degreesTo(CoordType::DecimalDegrees);
+    FileConversionSetup s = setupFor("-33,151,7.5\n-33,151\n-33,151,,\"x, y\"\n", 0, 3, 1, 0);
+    s.heightField = FieldChoice::number(2);
+    s.decimalPlaces = 1;
+    s.heightDecimals = 2;
+    ASSERT_TRUE(run(s, c, output).completed());
+    EXPECT_EQ(readText(output), "-33.0,151.0,7.50\n-33.0,151.0,0.00\n-33.0,151.0,0.00,\"x, y\"\n");
+
+    // Past the end of a line with fewer fields than the first.
+    s = setupFor("-33,151,a,1.25\n-33,151\n", 0, 4, 1, 0);
+    s.heightField = FieldChoice::number(3);
+    s.decimalPlaces = 1;
+    s.heightDecimals = 1;
+    ASSERT_TRUE(run(s, c, output).completed());
+    EXPECT_EQ(readText(output), "-33.0,151.0,a,1.2\n-33.0,151.0,,0.0\n");
+}
+
 TEST_F(FileConversionTest, LinesOfAnyLengthKeepEveryField) {
     FileConversion c = degreesTo(CoordType::DecimalDegrees);
     const std::string note(300000, 'n');

@@ -282,5 +282,38 @@ TEST(OutputFile, ReplacedOnlyAtCommit) {
     EXPECT_FALSE(OutputFile(dir.file("none/out.csv")).create());
 }
 
+// An output of many megabytes is synced as it is written, by a thread of the writer's own,
+// while the writing goes on: what is committed is every byte written, in order, and a discarded
+// one leaves nothing behind, whether the syncs are under way or done.
+TEST(OutputFile, ALargeOutputSyncedAsItIsWrittenHoldsEveryByte) {
+    TempFolder dir;
+    const std::string output = dir.file("out.csv");
+    std::string expected;
+    std::string committedText;
+    for (const bool committed : {true, false}) {
+        {
+            OutputFile out(output);
+            ASSERT_TRUE(out.create());
+            expected.clear();
+            // Pieces of every size, some longer than the writer's blocks, past three syncs.
+            for (std::size_t i = 0; expected.size() < 13 * 1000 * 1000 + 17; ++i) {
+                const std::string piece(1 + (i * 7919) % (3 * BlockWriter::kBlockSize),
+                                        static_cast<char>('a' + i % 26));
+                out.writer().append(piece);
+                expected += piece;
+            }
+            EXPECT_TRUE(out.writer().ok());
+            if (committed) {
+                ASSERT_TRUE(out.commit());
+            }
+        }
+        if (committed) {
+            committedText = expected;
+        }
+        EXPECT_TRUE(readText(output) == committedText);  // too long to print
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"out.csv"});
+    }
+}
+
 }  // namespace
 }  // namespace korimba
