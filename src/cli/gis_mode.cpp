@@ -117,6 +117,16 @@ class CommandLineGisHost : public GisConversionHost {
         }
         return true;
     }
+    bool finishing(std::int64_t features) override {
+        if (progress_ && !finishingTold_) {
+            std::fprintf(err_, "\rkorimba-convert: %lld features converted, finishing the output   ",
+                         static_cast<long long>(features));
+            std::fflush(err_);
+            drawn_ = true;
+            finishingTold_ = true;
+        }
+        return true;
+    }
     void endProgress() {
         if (drawn_) {
             std::fputc('\n', err_);
@@ -129,6 +139,7 @@ class CommandLineGisHost : public GisConversionHost {
     bool progress_;
     const FileOptions& files_;
     bool drawn_ = false;
+    bool finishingTold_ = false;
 };
 
 const char* coordTypeName(bool geographic) {

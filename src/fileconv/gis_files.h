@@ -75,9 +75,16 @@ class GisConversionHost {
     // Features converted so far, about every kGisProgressInterval features; false stops the
     // conversion (a Cancel), which then leaves nothing of the output.
     virtual bool progress(std::int64_t /*features*/) { return true; }
+    // Every feature is written and the driver finishes the output (a GeoPackage builds its
+    // spatial index then, seconds for a large layer): told at once and then about every tenth
+    // of a second until it is done. False discards the output once the driver is done with it,
+    // as a Cancel; a finishing driver cannot be stopped midway.
+    virtual bool finishing(std::int64_t features) { return progress(features); }
 };
 
-constexpr std::int64_t kGisProgressInterval = 65536;
+// Often enough for a window to answer its user (and a Cancel) within a tenth of a second at the
+// slowest drivers' tens of thousands of features a second.
+constexpr std::int64_t kGisProgressInterval = 4096;
 // Features written to an output per transaction (GeoPackage and any driver with transactions).
 constexpr std::int64_t kGisFeaturesPerTransaction = 100000;
 

@@ -15,7 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <condition_variable>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "conversion/crs_codes.h"
 #include "conversion/point_input.h"
@@ -763,8 +766,50 @@ GisConversionOutcome convertGisFile(const GisInput& input, const ConversionSetti
         }
         tellWarnings(messages, host);
     }
-    out.reset();
+    // Closing the output finishes it: a GeoPackage builds its spatial index then, which takes
+    // seconds for a large layer. It runs on a thread of its own while this one keeps telling the
+    // host, so that a window goes on answering its user; a Cancel then discards the output once
+    // the driver is done with it (a close cannot be stopped midway).
+    bool cancelledWhileFinishing = false;
+    std::string closeError;
+    std::vector<std::string> closeWarnings;
+    {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool closed = false;
+        std::thread closer([&] {
+            GdalMessages closing;  // GDAL's error handlers belong to the thread that installs them
+            out.reset();
+            const std::lock_guard<std::mutex> lock(mutex);
+            closeError = closing.takeError();
+            closeWarnings = closing.takeWarnings();
+            closed = true;
+            done.notify_one();
+        });
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!closed) {
+            lock.unlock();
+            const bool goOn = host.finishing(outcome.features);
+            cancelledWhileFinishing = cancelledWhileFinishing || !goOn;
+            lock.lock();
+            done.wait_for(lock, std::chrono::milliseconds(100), [&closed] { return closed; });
+        }
+        lock.unlock();
+        closer.join();
+    }
+    for (const std::string& w : closeWarnings) {
+        host.tell("GDAL: " + w);
+    }
     tellWarnings(messages, host);
+    if (cancelledWhileFinishing) {
+        removeFolder(folder);
+        host.temporaryOutput("");
+        outcome.cancelled = true;
+        return outcome;
+    }
+    if (!closeError.empty()) {
+        return failed(closeError);
+    }
     if (messages.failed()) {
         return failed(messages.takeError());
     }

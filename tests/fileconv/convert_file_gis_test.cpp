@@ -441,29 +441,32 @@ TEST_F(ConvertFileGisTest, HeightsThatCannotBeConvertedAreKeptAndTold) {
     EXPECT_NEAR(point->getX(), e.x, 1e-9);
 }
 
+// A GeoPackage of many points in EPSG:28356.
+void writeManyPoints(const std::string& gpkg, int points) {
+    GDALAllRegister();
+    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GPKG");
+    Dataset ds(driver->Create(gpkg.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+    ASSERT_TRUE(ds);
+    OGRSpatialReference srs;
+    ASSERT_EQ(srs.importFromEPSG(28356), OGRERR_NONE);
+    OGRLayer* layer = ds->CreateLayer("many", &srs, wkbPoint);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(ds->StartTransaction(), OGRERR_NONE);
+    for (int k = 0; k < points; ++k) {
+        OGRFeature feature(layer->GetLayerDefn());
+        OGRPoint point(334000.0 + k % 1000, 6250000.0 + k / 1000);
+        feature.SetGeometry(&point);
+        ASSERT_EQ(layer->CreateFeature(&feature), OGRERR_NONE);
+    }
+    ASSERT_EQ(ds->CommitTransaction(), OGRERR_NONE);
+}
+
 // Cancel in the progress window of a long GeoPackage: the progress counts features out of the
 // layers' total, and nothing of the output is left, an existing file of its name as it was.
 TEST_F(ConvertFileGisTest, CancelInTheProgressWindowLeavesNothing) {
     const std::string gpkg = dir.file("many.gpkg");
     constexpr int kPoints = 100000;
-    {
-        GDALAllRegister();
-        GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GPKG");
-        Dataset ds(driver->Create(gpkg.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
-        ASSERT_TRUE(ds);
-        OGRSpatialReference srs;
-        ASSERT_EQ(srs.importFromEPSG(28356), OGRERR_NONE);
-        OGRLayer* layer = ds->CreateLayer("many", &srs, wkbPoint);
-        ASSERT_NE(layer, nullptr);
-        ASSERT_EQ(ds->StartTransaction(), OGRERR_NONE);
-        for (int k = 0; k < kPoints; ++k) {
-            OGRFeature feature(layer->GetLayerDefn());
-            OGRPoint point(334000.0 + k % 1000, 6250000.0 + k / 1000);
-            feature.SetGeometry(&point);
-            ASSERT_EQ(layer->CreateFeature(&feature), OGRERR_NONE);
-        }
-        ASSERT_EQ(ds->CommitTransaction(), OGRERR_NONE);
-    }
+    writeManyPoints(gpkg, kPoints);
     const std::string output = dir.file("many_out.gpkg");
     testing::writeText(output, "old\n");
     platform.fileAnswers = {gpkg, output};
@@ -475,11 +478,39 @@ TEST_F(ConvertFileGisTest, CancelInTheProgressWindowLeavesNothing) {
     EXPECT_EQ(platform.progressUpdates[0].caption, "Convert File");
     EXPECT_EQ(platform.progressUpdates[0].done, static_cast<std::uint64_t>(kGisProgressInterval));
     EXPECT_EQ(platform.progressUpdates[0].total, static_cast<std::uint64_t>(kPoints));
-    EXPECT_EQ(platform.progressUpdates[0].text, "65536 of 100000 features");
+    EXPECT_EQ(platform.progressUpdates[0].text,
+              std::to_string(kGisProgressInterval) + " of 100000 features");
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, kConversionCancelled);
     EXPECT_EQ(platform.progressWindowsOpen, 0);
     EXPECT_EQ(platform.waitCursorDepth, 0);
+    EXPECT_EQ(testing::readText(output), "old\n");
+    EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"many.gpkg", "many_out.gpkg"}));
+}
+
+// Once every feature is written, GDAL finishes the output (a GeoPackage's spatial index, seconds
+// for a large layer): the progress window goes on answering, says so, and a Cancel there
+// discards the output when GDAL is done.
+TEST_F(ConvertFileGisTest, CancelWhileGdalFinishesTheFileLeavesNothing) {
+    const std::string gpkg = dir.file("many.gpkg");
+    constexpr int kPoints = 10000;
+    writeManyPoints(gpkg, kPoints);
+    const std::string output = dir.file("many_out.gpkg");
+    testing::writeText(output, "old\n");
+    platform.fileAnswers = {gpkg, output};
+    const int featureUpdates = kPoints / static_cast<int>(kGisProgressInterval);
+    platform.cancelProgressAtUpdate = featureUpdates + 1;
+    const DialogRecord r =
+        run({press(kChooseInput), press(IDOK), press(IDCANCEL)}, mgaToGda2020Degrees());
+    EXPECT_EQ(r.result, IDCANCEL);
+    ASSERT_GE(platform.progressUpdates.size(), static_cast<std::size_t>(featureUpdates + 1));
+    const auto& finishing = platform.progressUpdates[static_cast<std::size_t>(featureUpdates)];
+    EXPECT_EQ(finishing.done, static_cast<std::uint64_t>(kPoints));
+    EXPECT_EQ(finishing.total, static_cast<std::uint64_t>(kPoints));
+    EXPECT_EQ(finishing.text, "10000 features converted, finishing the file");
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, kConversionCancelled);
+    EXPECT_EQ(platform.progressWindowsOpen, 0);
     EXPECT_EQ(testing::readText(output), "old\n");
     EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"many.gpkg", "many_out.gpkg"}));
 }

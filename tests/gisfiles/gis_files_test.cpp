@@ -565,12 +565,20 @@ class CancellingHost : public GisConversionHost {
             temporary = folder;
         }
     }
+    // Cancels at the first progress, or (whileFinishing) once every feature is written, while
+    // the driver finishes the output.
     bool progress(std::int64_t features) override {
         reported = features;
-        return false;
+        return whileFinishing;
     }
+    bool finishing(std::int64_t features) override {
+        finished = features;
+        return !whileFinishing;
+    }
+    bool whileFinishing = false;
     std::string temporary;
     std::int64_t reported = 0;
+    std::int64_t finished = -1;
     int faults = 0;
 };
 
@@ -607,16 +615,22 @@ TEST(GisFiles, ACancelLeavesTheOutputAsItWas) {
     settings.outputDatum = DatumId::GDA2020;
     GisOutput output;
     output.path = out;
-    CancellingHost host;
-    const GisConversionOutcome outcome =
-        convertGisFile(*input, settings, output, host, nullptr, nullptr);
-    EXPECT_TRUE(outcome.status.ok());
-    EXPECT_TRUE(outcome.cancelled);
-    EXPECT_EQ(host.reported, kGisProgressInterval);
-    EXPECT_EQ(host.faults, 0);
-    EXPECT_EQ(readText(out), "an earlier output");
-    ASSERT_FALSE(host.temporary.empty());
-    EXPECT_FALSE(std::filesystem::exists(host.temporary));
+    for (const bool whileFinishing : {false, true}) {
+        SCOPED_TRACE(whileFinishing ? "cancelled while the driver finishes" : "cancelled");
+        CancellingHost host;
+        host.whileFinishing = whileFinishing;
+        const GisConversionOutcome outcome =
+            convertGisFile(*input, settings, output, host, nullptr, nullptr);
+        EXPECT_TRUE(outcome.status.ok());
+        EXPECT_TRUE(outcome.cancelled);
+        EXPECT_EQ(host.reported, kGisProgressInterval);
+        // The driver finishes only once every feature is written.
+        EXPECT_EQ(host.finished, whileFinishing ? kGisProgressInterval + 10 : -1);
+        EXPECT_EQ(host.faults, 0);
+        EXPECT_EQ(readText(out), "an earlier output");
+        ASSERT_FALSE(host.temporary.empty());
+        EXPECT_FALSE(std::filesystem::exists(host.temporary));
+    }
 }
 
 // A point and a polyline as GPX: the waypoint with its name (XML's special characters kept), the

@@ -109,6 +109,14 @@ class GisDialogHost : public GisConversionHost {
         }
         return !progress_ || progress_->update(done, total_, text);
     }
+    // GDAL finishing the output (a GeoPackage's spatial index): the window keeps answering, and
+    // a Cancel discards the output when GDAL is done.
+    bool finishing(std::int64_t features) override {
+        const auto done = static_cast<std::uint64_t>(features);
+        return !progress_ ||
+               progress_->update(done, total_,
+                                 std::to_string(features) + " features converted, finishing the file");
+    }
 
     const std::vector<GisFeatureFault>& notConverted() const { return notConverted_; }
     const std::vector<std::string>& notes() const { return notes_; }
