@@ -119,7 +119,8 @@ class CommandLineGisHost : public GisConversionHost {
     }
     bool finishing(std::int64_t features) override {
         if (progress_ && !finishingTold_) {
-            std::fprintf(err_, "\rkorimba-convert: %lld features converted, finishing the output   ",
+            std::fprintf(err_,
+                         "\rkorimba-convert: %lld features converted, finishing the output   ",
                          static_cast<long long>(features));
             std::fflush(err_);
             drawn_ = true;

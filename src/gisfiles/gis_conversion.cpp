@@ -12,10 +12,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -31,7 +31,6 @@ namespace {
 
 // ---------------------------------------------------------------------------------------------
 // Formats
-
 
 // Drivers that write one layer to a file of these names (a shapefile or FlatGeobuf path that
 // does not end in its extension is a folder of layers instead, which we do not write).

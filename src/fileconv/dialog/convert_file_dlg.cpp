@@ -113,9 +113,9 @@ class GisDialogHost : public GisConversionHost {
     // a Cancel discards the output when GDAL is done.
     bool finishing(std::int64_t features) override {
         const auto done = static_cast<std::uint64_t>(features);
-        return !progress_ ||
-               progress_->update(done, total_,
-                                 std::to_string(features) + " features converted, finishing the file");
+        return !progress_ || progress_->update(done, total_,
+                                               std::to_string(features) +
+                                                   " features converted, finishing the file");
     }
 
     const std::vector<GisFeatureFault>& notConverted() const { return notConverted_; }
