@@ -557,14 +557,6 @@ Outcome<Options> parseOptions(const std::vector<std::string>& arguments) {
     if (!parsed) {
         return parsed.fault();
     }
-    // korimba-convert takes options only.
-    if (!parsed->operands.empty()) {
-        const std::string& operand = parsed->operands.front();
-        return parsed->operandsBeforeEnd > 0
-                   ? optionFault(operand, "unknown option " + operand)
-                   : optionFault(operand, "unexpected argument " + operand +
-                                              " (korimba-convert takes options only)");
-    }
     Options o;
     bool haveFrom = false;
     CodedEnd codedEnds[2] = {{"--from", std::nullopt}, {"--to", std::nullopt}};
@@ -766,6 +758,15 @@ Outcome<Options> parseOptions(const std::vector<std::string>& arguments) {
             (a == "--height-in" ? o.heightIn : o.heightOut) = *h;
             (a == "--height-in" ? haveHeightIn : haveHeightOut) = true;
         }
+    }
+    // korimba-convert takes options only. A value an option refused is told first: "--from
+    // --to GDA2020" gave --from the value "--to", and GDA2020 was left over.
+    if (!parsed->operands.empty()) {
+        const std::string& operand = parsed->operands.front();
+        return parsed->operandsBeforeEnd > 0
+                   ? optionFault(operand, "unknown option " + operand)
+                   : optionFault(operand, "unexpected argument " + operand +
+                                              " (korimba-convert takes options only)");
     }
     if (o.help || o.version || o.listCrs) {
         return o;

@@ -57,7 +57,8 @@ Fault badOption(const std::string& option, const std::string& message) {
 // The name of an argument as written, without an "=value" after a long name.
 std::string writtenName(const char* arg) {
     const std::string text = arg;
-    if (text.rfind("--", 0) == 0) {
+    // "--=x" has no name to cut from its value: it is named whole.
+    if (text.rfind("--", 0) == 0 && text.find('=') != 2) {
         return text.substr(0, text.find('='));
     }
     return text;
@@ -311,8 +312,11 @@ Outcome<ParsedArguments> parseArguments(const OptionTable& table,
             return badOption(writtenName(held), "unknown option " + writtenName(held));
         }
         if (spec == nullptr) {
+            // getopt hands back one byte of a short option: a character of several bytes is
+            // named by the whole argument.
+            const bool oneByte = optopt > 0 && optopt < 0x80;
             const std::string name =
-                longForm || optopt == 0 ? writtenName(held) : std::string("-") + char(optopt);
+                longForm || !oneByte ? writtenName(held) : std::string("-") + char(optopt);
             return badOption(name, "unknown option " + name);
         }
         const std::string written =

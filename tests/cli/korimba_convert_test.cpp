@@ -162,6 +162,10 @@ TEST(KorimbaConvert, RefusedOptionsAreFaultsWithTheOptionAsSubject) {
          "option --epoch needs a value"},
         {{"--from", "GDA94", "--to", "WGS84", "--frobnicate"}, "--frobnicate",
          "unknown option --frobnicate"},
+        // --from takes "--to" as its value, which is told before the GDA2020 left over.
+        {{"--from", "--to", "GDA2020"}, "--from",
+         "invalid value for --from: --to (a datum (AGD66 AGD84 GDA94 GDA2020 ANG ISG NZGD49 "
+         "NZGD2000 WGS84) or EPSG:CODE)"},
         {{"--from", "GDA94", "--to", "WGS84", "--header-lines", "2"}, "--header-lines",
          "option --header-lines needs --file"},
         {{"--from", "GDA94", "--to", "WGS84", "--file", "in.csv"}, "--file",

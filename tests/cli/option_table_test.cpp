@@ -314,6 +314,9 @@ TEST(OptionTables, ArgumentsAreReadAsGetoptLongReadsThem) {
         {{"--swap", "--zone"}, false, "fault --zone: option --zone needs a value"},
         {{"--swap=yes"}, false, "fault --swap: option --swap takes no value"},
         {{"-x"}, false, "fault -x: unknown option -x"},
+        // A character of several bytes, and a long form without a name, are named whole.
+        {{"-\xc3\xb6"}, false, "fault -\xc3\xb6: unknown option -\xc3\xb6"},
+        {{"--=x"}, false, "fault --=x: unknown option --=x"},
     };
     for (const auto& c : cases) {
         cli::ParseRules rules;

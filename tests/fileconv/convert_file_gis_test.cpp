@@ -3,6 +3,8 @@
 // and read back through OGR, every vertex checked against the conversion pipeline.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
@@ -513,6 +515,33 @@ TEST_F(ConvertFileGisTest, CancelWhileGdalFinishesTheFileLeavesNothing) {
     EXPECT_EQ(platform.progressWindowsOpen, 0);
     EXPECT_EQ(testing::readText(output), "old\n");
     EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"many.gpkg", "many_out.gpkg"}));
+}
+
+// A pipe chosen after a GIS file is refused, and leaves nothing to convert: Convert would
+// otherwise read the pipe, which holds the window until a writer comes.
+TEST_F(ConvertFileGisTest, APipeAfterAGisFileLeavesNothingToConvert) {
+    const std::string gpkg = dir.file("survey.gpkg");
+    writeFixture(gpkg, "GPKG", {{"sites", 28356, wkbPoint, {"POINT (334000 6250000)"}}});
+    const std::string fifo = dir.file("pipe.gpkg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    platform.fileAnswers = {gpkg, fifo};
+    bool enabledBetween = false;
+    bool enabledAfter = true;
+    std::string preview = "unset";
+    run({[&](ScriptedDialogView& v) {
+            v.click(kChooseInput);
+            enabledBetween = v.enabled(IDOK);
+            v.click(kChooseInput);
+            enabledAfter = v.enabled(IDOK);
+            preview = v.text(kPreview);
+            v.click(IDCANCEL);
+        }},
+        mgaToGda2020Degrees());
+    EXPECT_TRUE(enabledBetween);
+    EXPECT_FALSE(enabledAfter);
+    EXPECT_EQ(preview, "");
+    ASSERT_FALSE(platform.messages.empty());
+    EXPECT_EQ(platform.messages.back().text, kInputNotAFile);
 }
 
 // What the dialog refuses, each by message box with Convert disabled or the dialog left open:

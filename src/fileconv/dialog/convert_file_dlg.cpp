@@ -298,9 +298,13 @@ void CConvertFileDlg::loadInputFile() {
         setText(kPreview, "");
         enable(IDOK, false);
     }
-    // A FIFO would hold the window until its writer came, and could be read only once.
+    // A FIFO would hold the window until its writer came, and could be read only once: nothing
+    // is left to convert, whatever file was shown before.
     if (isPipeOrDevice(*path)) {
         message(kInputNotAFile, MessageButtons::Ok, MessageIcon::Warning);
+        gisLayers_.clear();
+        setText(kPreview, "");
+        enable(IDOK, false);
         return;
     }
     if (isGisPath(*path)) {
