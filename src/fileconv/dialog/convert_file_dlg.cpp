@@ -290,21 +290,17 @@ void CConvertFileDlg::loadInputFile() {
     setup_.inputExtension = pathExtension(*path);
     setText(kInputFile, *path);
     // After a GIS file, the form is delimited text's again, with nothing to convert until the
-    // new file's lines are shown.
-    if (gisInput_ && !isGisPath(*path)) {
+    // new file's lines are shown; so after a pipe or a device, which GDAL would wait on.
+    if (gisInput_ && (!isGisPath(*path) || isPipeOrDevice(*path))) {
         gisInput_ = false;
         gisLayers_.clear();
         enableDelimitedControls(true);
         setText(kPreview, "");
         enable(IDOK, false);
     }
-    // A FIFO would hold the window until its writer came, and could be read only once: nothing
-    // is left to convert, whatever file was shown before.
+    // A FIFO would hold the window until its writer came, and could be read only once.
     if (isPipeOrDevice(*path)) {
         message(kInputNotAFile, MessageButtons::Ok, MessageIcon::Warning);
-        gisLayers_.clear();
-        setText(kPreview, "");
-        enable(IDOK, false);
         return;
     }
     if (isGisPath(*path)) {
