@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "conversion/crs_codes.h"
+#include "gisfiles/checked_files.h"
 #include "conversion/point_input.h"
 #include "geodesy/grid_projection.h"
 #include "text/ascii_case.h"
@@ -591,7 +592,14 @@ GisConversionOutcome convertGisFile(const GisInput& input, const ConversionSetti
         // Fields beyond GPX's own are kept as extensions.
         datasetOptions = CSLSetNameValue(datasetOptions, "GPX_USE_EXTENSIONS", "YES");
     }
-    out.reset(driver->Create(written.c_str(), 0, 0, 0, GDT_Unknown, datasetOptions));
+    // The drivers that are not known to report a failed write (GeoJSON and GPX go on and leave
+    // a shortened file) write through handles that count the failures.
+    const bool reportsWriteFailures = driverName == "GPKG" || driverName == "SQLite" ||
+                                      driverName == "ESRI Shapefile" ||
+                                      driverName == "FlatGeobuf";
+    const std::uint64_t failuresBefore = checkedWriteFailures();
+    const std::string createdAt = reportsWriteFailures ? written : checkedGdalPath(written);
+    out.reset(driver->Create(createdAt.c_str(), 0, 0, 0, GDT_Unknown, datasetOptions));
     CSLDestroy(datasetOptions);
     if (!out) {
         const std::string error = messages.takeError();
@@ -808,6 +816,9 @@ GisConversionOutcome convertGisFile(const GisInput& input, const ConversionSetti
     }
     if (!closeError.empty()) {
         return failed(closeError);
+    }
+    if (checkedWriteFailures() != failuresBefore) {
+        return failed("cannot be written in full (is the disk full?)");
     }
     if (messages.failed()) {
         return failed(messages.takeError());

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "gisfiles/checked_files.h"
 #include "gisfiles/gis_conversion.h"
 
 namespace korimba {
@@ -92,8 +93,10 @@ std::string writeGpxDataset(const std::string& path, const GpxDocument& document
         return "GDAL has no GPX driver";
     }
     FirstGdalError error;
+    // GDAL's GPX writer goes on after a failed write: its handles count the failures.
+    const std::uint64_t failuresBefore = checkedWriteFailures();
     std::unique_ptr<GDALDataset, DatasetCloser> dataset(
-        driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+        driver->Create(checkedGdalPath(path).c_str(), 0, 0, 0, GDT_Unknown, nullptr));
     if (!dataset) {
         return error.text().empty() ? "it could not be created" : error.text();
     }
@@ -103,7 +106,7 @@ std::string writeGpxDataset(const std::string& path, const GpxDocument& document
     if (!document.waypoints.empty()) {
         OGRLayer* layer = dataset->CreateLayer("waypoints", &wgs84, wkbPoint, nullptr);
         if (layer == nullptr) {
-            return error.text();
+            return error.text().empty() ? "its waypoints cannot be written" : error.text();
         }
         for (const GpxWaypoint& w : document.waypoints) {
             FeatureHolder feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
@@ -117,7 +120,7 @@ std::string writeGpxDataset(const std::string& path, const GpxDocument& document
     if (!document.tracks.empty()) {
         OGRLayer* layer = dataset->CreateLayer("tracks", &wgs84, wkbMultiLineString, nullptr);
         if (layer == nullptr) {
-            return error.text();
+            return error.text().empty() ? "its track cannot be written" : error.text();
         }
         for (const GpxTrack& t : document.tracks) {
             auto segment = std::make_unique<OGRLineString>();
@@ -136,6 +139,9 @@ std::string writeGpxDataset(const std::string& path, const GpxDocument& document
     }
     // The GPX driver writes the end of the document when the dataset closes.
     dataset.reset();
+    if (error.text().empty() && checkedWriteFailures() != failuresBefore) {
+        return "cannot be written in full (is the disk full?)";
+    }
     return error.text();
 }
 

@@ -3,6 +3,7 @@
 // against korimba-convert's stream mode for the same points.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <gdal_priv.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -633,6 +635,43 @@ TEST(GisFiles, ACancelLeavesTheOutputAsItWas) {
     }
 }
 
+// GDAL's GeoJSON and GPX writers go on after a failed write. Under a file size limit (as on a
+// full disk) the output is refused, and an existing file of its name stays as it was.
+TEST(GisFiles, AnOutputThatCannotBeWrittenInFullIsRefused) {
+    TempFolder dir;
+    const std::string in = dir.file("many.gpkg");
+    std::vector<std::string> points;
+    for (int k = 0; k < 3000; ++k) {
+        points.push_back("POINT (" + std::to_string(300000 + k) + " 6250000)");
+    }
+    writeFixture(in, "GPKG", {{"many", 28356, wkbPoint, points}});
+    for (const char* name : {"out.geojson", "out.gpx"}) {
+        SCOPED_TRACE(name);
+        TempFolder outDir;
+        const std::string out = outDir.file(name);
+        testing::writeText(out, "an earlier output");
+        const std::string gpx = std::string(name) == "out.gpx" ? " --to WGS84 --epoch 2026"
+                                                                : " --to GDA2020";
+        // A file size limit of 64 KB, and SIGXFSZ ignored so that a write past it fails.
+        const std::string script = outDir.file("limited.sh");
+        testing::writeText(script, std::string("trap '' XFSZ\nulimit -f 64\nexec '") +
+                                       KORIMBA_CONVERT_PATH + "'" + gpx + " --out dd --file '" +
+                                       in + "' --output '" + out + "'\n");
+        const ProgramRun r = run("bash", "'" + script + "'");
+        EXPECT_EQ(r.status, 3) << r.err;
+        EXPECT_NE(r.err.find(out + ": cannot be written in full (is the disk full?)"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(readText(out), "an earlier output");
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(outDir.path())) {
+            left.push_back(e.path().filename().string());
+        }
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"limited.sh", name}));
+    }
+}
+
 // A point and a polyline as GPX: the waypoint with its name (XML's special characters kept), the
 // track of one segment, both read back through OGR and by ogrinfo.
 TEST(GisFiles, GpxDocumentsOfAWaypointAndATrack) {
@@ -691,6 +730,32 @@ TEST(GisFiles, AGpxFileThatCannotBeWrittenIsAFaultThatNamesIt) {
     ASSERT_FALSE(written);
     EXPECT_EQ(written.fault().subject, path);
     EXPECT_EQ(written.fault().message.rfind(path + ": ", 0), 0U) << written.fault().message;
+
+    // A track longer than the file size limit allows (as on a full disk): refused, and the
+    // earlier file of its name kept.
+    const std::string saved = dir.file("walk.gpx");
+    testing::writeText(saved, "an earlier walk");
+    GpxTrack track{"walk", {}};
+    for (int k = 0; k < 5000; ++k) {
+        track.points.push_back({-33.7 - k * 1e-5, 150.3 + k * 1e-5});
+    }
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = 16384;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const Status full = writeGpxFile(saved, {{}, {track}});
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, signalBefore);
+    ASSERT_FALSE(full);
+    EXPECT_EQ(full.fault().message, saved + ": cannot be written in full (is the disk full?)");
+    EXPECT_EQ(readText(saved), "an earlier walk");
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        left.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"walk.gpx"});
 }
 
 // A program reaches GDAL through the module it loads: its GisFiles finds the layers of a file
