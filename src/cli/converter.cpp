@@ -287,8 +287,6 @@ const OptionTable& convertOptionTable() {
     return kConvertOptions;
 }
 
-namespace {
-
 const char* typeName(CoordType type) {
     switch (type) {
         case CoordType::EastingNorthing:
@@ -302,6 +300,8 @@ const char* typeName(CoordType type) {
     }
     return "dd";
 }
+
+namespace {
 
 // "EPSG:28356 (GDA94 / MGA zone 56)".
 std::string crsText(const CrsCode& crs) {
@@ -572,10 +572,10 @@ Outcome<Options> parseOptions(const std::vector<std::string>& arguments) {
     GivenConversionOptions used;
     for (const GivenOption& option : parsed->options) {
         // The long name, whichever way the option was written ("--help" for -h).
-        const std::string a = std::string("--") + option.spec->name;
+        const std::string a = std::string("--") + option.tableEntry->name;
         const std::string& v = option.value;
         auto bad = [&](const std::string& refused) {
-            const std::string range = option.spec->range;
+            const std::string range = option.tableEntry->range;
             return optionFault(a, "invalid value for " + a + ": " + refused +
                                       (range.empty() ? "" : " (" + range + ")"));
         };
@@ -583,7 +583,7 @@ Outcome<Options> parseOptions(const std::vector<std::string>& arguments) {
         auto fileOption = [&] {
             if (fileOnly.empty())
                 fileOnly = a;
-            if (delimitedOnly.empty() && (option.spec->forms & kGis) == 0)
+            if (delimitedOnly.empty() && (option.tableEntry->forms & kGis) == 0)
                 delimitedOnly = a;
         };
         // A field number from 1.

@@ -78,6 +78,9 @@ struct Options {
     bool listCrs = false;  // --list-crs: print the coordinate systems taken by EPSG code
 };
 
+// The value of --in and --out that names a coordinate type: "en", "dms", "dm" or "dd".
+const char* typeName(CoordType type);
+
 // Parses the arguments (without the program name): the options, or a BadOption fault whose
 // subject is the option refused and whose message is one line naming it.
 Outcome<Options> parseOptions(const std::vector<std::string>& args);

@@ -63,7 +63,7 @@ Outcome<MapsheetsArguments> parseMapsheetsArguments(const std::vector<std::strin
     }
     MapsheetsArguments a;
     for (const GivenOption& option : parsed->options) {
-        const std::string name = option.spec->name;
+        const std::string name = option.tableEntry->name;
         if (name == "help") {
             a.help = true;
         } else if (name == "version") {

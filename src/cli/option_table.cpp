@@ -25,7 +25,7 @@ int columnsOf(std::string_view text) {
 }
 
 // "--zone N", "--verbose": the long name and the metavariable.
-std::string longTag(const OptionSpec& option) {
+std::string longTag(const OptionEntry& option) {
     std::string tag = std::string("--") + option.name;
     if (option.value != OptionValue::None) {
         tag += ' ';
@@ -69,8 +69,8 @@ std::mutex getoptMutex;
 
 }  // namespace
 
-const OptionSpec* OptionTable::find(std::string_view name) const {
-    for (const OptionSpec& option : options) {
+const OptionEntry* OptionTable::find(std::string_view name) const {
+    for (const OptionEntry& option : options) {
         if (name == option.name) {
             return &option;
         }
@@ -78,7 +78,7 @@ const OptionSpec* OptionTable::find(std::string_view name) const {
     return nullptr;
 }
 
-std::string optionTag(const OptionSpec& option) {
+std::string optionTag(const OptionEntry& option) {
     if (option.shortName != 0) {
         return std::string("-") + option.shortName + ", " + longTag(option);
     }
@@ -133,9 +133,9 @@ std::string synopsisText(const OptionTable& table, int width) {
         if (*form.after == '\0' && *form.text != '\0') {
             entries.emplace_back(form.text);
         }
-        const std::vector<OptionSpec>& options = table.options;
+        const std::vector<OptionEntry>& options = table.options;
         for (std::size_t i = 0; i < options.size(); ++i) {
-            const OptionSpec& option = options[i];
+            const OptionEntry& option = options[i];
             if ((option.forms & bit) == 0) {
                 continue;
             }
@@ -189,7 +189,7 @@ std::string optionListText(const OptionTable& table, int width) {
             text += '\n';
         }
         text += helpHeading(table.groups[g]) + '\n';
-        for (const OptionSpec& option : table.options) {
+        for (const OptionEntry& option : table.options) {
             if (option.group != static_cast<int>(g)) {
                 continue;
             }
@@ -206,22 +206,23 @@ Outcome<ParsedArguments> parseArguments(const OptionTable& table,
     std::vector<option> longOptions;
     std::string shortOptions = "+:";  // stop at each operand; ':' for a missing value
     for (std::size_t i = 0; i < table.options.size(); ++i) {
-        const OptionSpec& spec = table.options[i];
-        const int hasValue = spec.value == OptionValue::None ? no_argument : required_argument;
+        const OptionEntry& tableEntry = table.options[i];
+        const int hasValue =
+            tableEntry.value == OptionValue::None ? no_argument : required_argument;
         longOptions.push_back(
-            option{spec.name, hasValue, nullptr, kFirstLongValue + static_cast<int>(i)});
-        if (spec.shortName != 0) {
-            shortOptions += spec.shortName;
-            if (spec.value != OptionValue::None) {
+            option{tableEntry.name, hasValue, nullptr, kFirstLongValue + static_cast<int>(i)});
+        if (tableEntry.shortName != 0) {
+            shortOptions += tableEntry.shortName;
+            if (tableEntry.value != OptionValue::None) {
                 shortOptions += ':';
             }
         }
     }
     longOptions.push_back(option{nullptr, 0, nullptr, 0});
-    auto byShortName = [&table](int c) -> const OptionSpec* {
-        for (const OptionSpec& spec : table.options) {
-            if (spec.shortName != 0 && spec.shortName == c) {
-                return &spec;
+    auto byShortName = [&table](int c) -> const OptionEntry* {
+        for (const OptionEntry& tableEntry : table.options) {
+            if (tableEntry.shortName != 0 && tableEntry.shortName == c) {
+                return &tableEntry;
             }
         }
         return nullptr;
@@ -293,25 +294,26 @@ Outcome<ParsedArguments> parseArguments(const OptionTable& table,
         if (inCluster) {
             held = argv[static_cast<std::size_t>(optind)];
         }
-        const OptionSpec* spec = nullptr;
+        const OptionEntry* tableEntry = nullptr;
         if (c >= kFirstLongValue) {
-            spec = &table.options[static_cast<std::size_t>(c - kFirstLongValue)];
+            tableEntry = &table.options[static_cast<std::size_t>(c - kFirstLongValue)];
         } else if (c == ':' || c == '?') {
             if (optopt >= kFirstLongValue) {
-                spec = &table.options[static_cast<std::size_t>(optopt - kFirstLongValue)];
+                tableEntry = &table.options[static_cast<std::size_t>(optopt - kFirstLongValue)];
             } else if (optopt != 0) {
-                spec = byShortName(optopt);
+                tableEntry = byShortName(optopt);
             }
         } else {
-            spec = byShortName(c);
+            tableEntry = byShortName(c);
         }
         // A long option is taken only by its whole name: getopt_long would take "--fro" for
         // "--from".
         const bool longForm = std::strncmp(held, "--", 2) == 0;
-        if (spec != nullptr && longForm && writtenName(held) != std::string("--") + spec->name) {
+        if (tableEntry != nullptr && longForm &&
+            writtenName(held) != std::string("--") + tableEntry->name) {
             return badOption(writtenName(held), "unknown option " + writtenName(held));
         }
-        if (spec == nullptr) {
+        if (tableEntry == nullptr) {
             // getopt hands back one byte of a short option: a character of several bytes is
             // named by the whole argument.
             const bool oneByte = optopt > 0 && optopt < 0x80;
@@ -320,14 +322,14 @@ Outcome<ParsedArguments> parseArguments(const OptionTable& table,
             return badOption(name, "unknown option " + name);
         }
         const std::string written =
-            longForm ? writtenName(held) : std::string("-") + spec->shortName;
+            longForm ? writtenName(held) : std::string("-") + tableEntry->shortName;
         if (c == ':') {
             return badOption(written, rules.needsValuePrefix + written + " needs a value");
         }
         if (c == '?') {
             return badOption(written, "option " + written + " takes no value");
         }
-        parsed.options.push_back(GivenOption{spec, written, optarg != nullptr ? optarg : ""});
+        parsed.options.push_back(GivenOption{tableEntry, written, optarg != nullptr ? optarg : ""});
     }
     parsed.operandsBeforeEnd = parsed.operands.size();
     return parsed;

@@ -27,7 +27,7 @@ enum class Pairing {
     Together,   // "[--height-in M --height-out M]": both or neither
 };
 
-struct OptionSpec {
+struct OptionEntry {
     const char* name;  // the long name without its dashes: "zone" for --zone
     char shortName;    // 'h' for -h; 0 for none
     OptionValue value;
@@ -52,18 +52,18 @@ struct UsageForm {
 
 struct OptionTable {
     const char* program;  // "korimba-convert"
-    std::vector<OptionSpec> options;
+    std::vector<OptionEntry> options;
     // The headings of the groups of options, as the manual page's sections name them
     // ("CONVERSION OPTIONS"); --help writes each as "Conversion options:".
     std::vector<const char*> groups;
     std::vector<UsageForm> forms;
 
     // The option of a long name (without dashes), or nullptr.
-    const OptionSpec* find(std::string_view name) const;
+    const OptionEntry* find(std::string_view name) const;
 };
 
 // "--zone N", "-h, --help", "--swap": the option as the option lists name it.
-std::string optionTag(const OptionSpec& option);
+std::string optionTag(const OptionEntry& option);
 
 // The lines of the usage synopsis, "usage: PROGRAM ..." then "       PROGRAM ...", each wrapped
 // within width columns with its continuation aligned after the program's name.
@@ -79,7 +79,7 @@ std::string wrapWords(std::string_view text, int firstIndent, int indent, int wi
 
 // An option as it was given.
 struct GivenOption {
-    const OptionSpec* spec;
+    const OptionEntry* tableEntry;
     std::string written;  // "--zone", or "-h"
     std::string value;    // for an option with a value
 };

@@ -22,6 +22,7 @@
 
 #include "conversion/crs_codes.h"
 #include "gisfiles/checked_files.h"
+#include "gisfiles/gdal_handles.h"
 #include "conversion/point_input.h"
 #include "geodesy/grid_projection.h"
 #include "text/ascii_case.h"
@@ -166,47 +167,7 @@ std::string projTextOf(const GisCrs& crs, const ConversionSettings& settings) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// GDAL's messages
-
-// Collects GDAL's errors and warnings while it is installed on this thread.
-class GdalMessages {
-  public:
-    GdalMessages() { CPLPushErrorHandlerEx(&GdalMessages::handle, this); }
-    ~GdalMessages() { CPLPopErrorHandler(); }
-    GdalMessages(const GdalMessages&) = delete;
-    GdalMessages& operator=(const GdalMessages&) = delete;
-
-    // The first error since the last take, or "" for none.
-    std::string takeError() {
-        std::string e = std::move(error_);
-        error_.clear();
-        return e;
-    }
-    bool failed() const { return !error_.empty(); }
-    // Warnings not yet taken, each text once for the run.
-    std::vector<std::string> takeWarnings() {
-        std::vector<std::string> w = std::move(warnings_);
-        warnings_.clear();
-        return w;
-    }
-
-  private:
-    static void CPL_STDCALL handle(CPLErr level, CPLErrorNum, const char* message) {
-        auto* self = static_cast<GdalMessages*>(CPLGetErrorHandlerUserData());
-        const std::string text = message != nullptr ? message : "";
-        if (level >= CE_Failure) {
-            if (self->error_.empty()) {
-                self->error_ = text.empty() ? std::string("GDAL failed") : text;
-            }
-        } else if (level == CE_Warning && self->told_.insert(text).second) {
-            self->warnings_.push_back(text);
-        }
-    }
-
-    std::string error_;
-    std::vector<std::string> warnings_;
-    std::set<std::string> told_;
-};
+// GDAL's messages (gdal_handles.h collects them)
 
 void tellWarnings(GdalMessages& messages, GisConversionHost& host) {
     for (const std::string& w : messages.takeWarnings()) {
@@ -392,15 +353,6 @@ Fault outputFault(const std::string& path, const std::string& message) {
     return Fault{FaultKind::BadOption, path, path + ": " + message};
 }
 
-struct DatasetCloser {
-    void operator()(GDALDataset* d) const { GDALClose(GDALDataset::ToHandle(d)); }
-};
-using DatasetHolder = std::unique_ptr<GDALDataset, DatasetCloser>;
-
-struct FeatureDeleter {
-    void operator()(OGRFeature* f) const { OGRFeature::DestroyFeature(f); }
-};
-using FeatureHolder = std::unique_ptr<OGRFeature, FeatureDeleter>;
 
 bool optionListHas(GDALDriver& driver, const char* list, const char* option) {
     const char* xml = driver.GetMetadataItem(list);

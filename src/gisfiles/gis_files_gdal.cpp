@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "gisfiles/checked_files.h"
+#include "gisfiles/gdal_handles.h"
 #include "gisfiles/gis_conversion.h"
 
 namespace korimba {
@@ -49,34 +50,6 @@ class GdalGisFiles final : public GisFiles {
     }
 };
 
-struct DatasetCloser {
-    void operator()(GDALDataset* d) const { GDALClose(GDALDataset::ToHandle(d)); }
-};
-
-struct FeatureDeleter {
-    void operator()(OGRFeature* f) const { OGRFeature::DestroyFeature(f); }
-};
-using FeatureHolder = std::unique_ptr<OGRFeature, FeatureDeleter>;
-
-// The first error GDAL reports while this is installed on the thread.
-class FirstGdalError {
-  public:
-    FirstGdalError() { CPLPushErrorHandlerEx(&FirstGdalError::handle, this); }
-    ~FirstGdalError() { CPLPopErrorHandler(); }
-    FirstGdalError(const FirstGdalError&) = delete;
-    FirstGdalError& operator=(const FirstGdalError&) = delete;
-    const std::string& text() const { return error_; }
-
-  private:
-    static void CPL_STDCALL handle(CPLErr level, CPLErrorNum, const char* message) {
-        auto* self = static_cast<FirstGdalError*>(CPLGetErrorHandlerUserData());
-        if (level >= CE_Failure && self->error_.empty()) {
-            self->error_ = message != nullptr && *message != '\0' ? message : "GDAL failed";
-        }
-    }
-    std::string error_;
-};
-
 std::string temporaryNameBeside(const std::string& path) {
     static std::atomic<unsigned> counter{0};
     const std::size_t slash = path.find_last_of('/');
@@ -92,13 +65,13 @@ std::string writeGpxDataset(const std::string& path, const GpxDocument& document
     if (driver == nullptr) {
         return "GDAL has no GPX driver";
     }
-    FirstGdalError error;
+    GdalMessages error;
     // GDAL's GPX writer goes on after a failed write: its handles count the failures.
     const std::uint64_t failuresBefore = checkedWriteFailures();
-    std::unique_ptr<GDALDataset, DatasetCloser> dataset(
+    DatasetHolder dataset(
         driver->Create(checkedGdalPath(path).c_str(), 0, 0, 0, GDT_Unknown, nullptr));
     if (!dataset) {
-        return error.text().empty() ? "it could not be created" : error.text();
+        return error.error().empty() ? "it could not be created" : error.error();
     }
     OGRSpatialReference wgs84;
     wgs84.SetWellKnownGeogCS("WGS84");
@@ -106,21 +79,21 @@ std::string writeGpxDataset(const std::string& path, const GpxDocument& document
     if (!document.waypoints.empty()) {
         OGRLayer* layer = dataset->CreateLayer("waypoints", &wgs84, wkbPoint, nullptr);
         if (layer == nullptr) {
-            return error.text().empty() ? "its waypoints cannot be written" : error.text();
+            return error.error().empty() ? "its waypoints cannot be written" : error.error();
         }
         for (const GpxWaypoint& w : document.waypoints) {
             FeatureHolder feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
             feature->SetField("name", w.name.c_str());
             feature->SetGeometryDirectly(new OGRPoint(w.position.longitude, w.position.latitude));
             if (layer->CreateFeature(feature.get()) != OGRERR_NONE) {
-                return error.text().empty() ? "a waypoint could not be written" : error.text();
+                return error.error().empty() ? "a waypoint could not be written" : error.error();
             }
         }
     }
     if (!document.tracks.empty()) {
         OGRLayer* layer = dataset->CreateLayer("tracks", &wgs84, wkbMultiLineString, nullptr);
         if (layer == nullptr) {
-            return error.text().empty() ? "its track cannot be written" : error.text();
+            return error.error().empty() ? "its track cannot be written" : error.error();
         }
         for (const GpxTrack& t : document.tracks) {
             auto segment = std::make_unique<OGRLineString>();
@@ -133,16 +106,16 @@ std::string writeGpxDataset(const std::string& path, const GpxDocument& document
             feature->SetField("name", t.name.c_str());
             feature->SetGeometryDirectly(track.release());
             if (layer->CreateFeature(feature.get()) != OGRERR_NONE) {
-                return error.text().empty() ? "a track could not be written" : error.text();
+                return error.error().empty() ? "a track could not be written" : error.error();
             }
         }
     }
     // The GPX driver writes the end of the document when the dataset closes.
     dataset.reset();
-    if (error.text().empty() && checkedWriteFailures() != failuresBefore) {
+    if (error.error().empty() && checkedWriteFailures() != failuresBefore) {
         return "cannot be written in full (is the disk full?)";
     }
-    return error.text();
+    return error.error();
 }
 
 }  // namespace

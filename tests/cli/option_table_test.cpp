@@ -21,7 +21,7 @@
 namespace korimba {
 namespace {
 
-using cli::OptionSpec;
+using cli::OptionEntry;
 using cli::OptionTable;
 using cli::OptionValue;
 using cli::Pairing;
@@ -129,7 +129,7 @@ std::vector<PageEntry> pageEntries(const std::string& page, const OptionTable& t
             PageEntry entry{section, line.substr(7), ""};
             // A narrow tag shares its line with the start of the text.
             if (entry.tag.size() > 7 && line.size() > 14 && line[13] == ' ' && line[14] != ' ') {
-                for (const OptionSpec& option : table.options) {
+                for (const OptionEntry& option : table.options) {
                     const std::string tag = cli::optionTag(option);
                     if (entry.tag.rfind(tag + " ", 0) == 0 && tag.size() < 7) {
                         entry.text = entry.tag.substr(tag.size());
@@ -156,8 +156,8 @@ TEST(OptionTables, ManualPagesAndHelpSayWhatTheTablesSay) {
         const std::vector<PageEntry> entries = pageEntries(sourceFile(tool.page), tool.table);
         ASSERT_FALSE(entries.empty()) << "no option list read from " << tool.page;
         const std::string help = commandOutput(std::string("'") + tool.program + "' --help");
-        std::map<std::string, const OptionSpec*> tags;
-        for (const OptionSpec& option : tool.table.options) {
+        std::map<std::string, const OptionEntry*> tags;
+        for (const OptionEntry& option : tool.table.options) {
             const std::string tag = cli::optionTag(option);
             tags[tag] = &option;
             const std::string section = tool.table.groups[static_cast<std::size_t>(option.group)];
@@ -227,7 +227,7 @@ TEST(OptionTables, BashCompletionOffersEachValueTheTableNames) {
             EXPECT_NE(tool.table.find(it->str().substr(2)), nullptr)
                 << tool.completion << " names " << it->str() << ", which the option table lacks";
         }
-        for (const OptionSpec& option : tool.table.options) {
+        for (const OptionEntry& option : tool.table.options) {
             if (option.value == OptionValue::None) {
                 continue;
             }
@@ -283,7 +283,7 @@ std::string parsedText(const Outcome<cli::ParsedArguments>& parsed) {
     std::string text;
     for (const cli::GivenOption& option : parsed->options) {
         text += option.written +
-                (option.spec->value == OptionValue::None ? "" : "=" + option.value) + " ";
+                (option.tableEntry->value == OptionValue::None ? "" : "=" + option.value) + " ";
     }
     for (std::size_t i = 0; i < parsed->operands.size(); ++i) {
         text +=

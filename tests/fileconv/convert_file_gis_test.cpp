@@ -22,70 +22,17 @@
 #include "grids/geoid.h"
 #include "platform/scripted/scripted_platform.h"
 #include "support/ntv2_writer.h"
+#include "support/ogr_fixtures.h"
 
 namespace korimba {
 namespace {
 
 using namespace convert_file;
 using testing::TempFolder;
-
-struct DatasetCloser {
-    void operator()(GDALDataset* d) const { GDALClose(GDALDataset::ToHandle(d)); }
-};
-using Dataset = std::unique_ptr<GDALDataset, DatasetCloser>;
-
-Dataset openVector(const std::string& path) {
-    GDALAllRegister();
-    return Dataset(GDALDataset::FromHandle(
-        GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr)));
-}
-
-// A layer of a fixture: its features as well-known text, each with a name and (but in GPX) a
-// count, in a system given by EPSG code (0 for none).
-struct FixtureLayer {
-    std::string name;
-    int epsg;
-    OGRwkbGeometryType type;
-    std::vector<std::string> wkt;
-};
-
-void writeFixture(const std::string& path, const std::string& driverName,
-                  const std::vector<FixtureLayer>& layers) {
-    GDALAllRegister();
-    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName.c_str());
-    ASSERT_NE(driver, nullptr) << driverName;
-    Dataset ds(driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
-    ASSERT_TRUE(ds) << path;
-    const bool gpx = driverName == "GPX";
-    for (const FixtureLayer& l : layers) {
-        OGRSpatialReference srs;
-        if (l.epsg != 0) {
-            ASSERT_EQ(srs.importFromEPSG(l.epsg), OGRERR_NONE);
-            srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-        }
-        OGRLayer* layer = ds->CreateLayer(l.name.c_str(), l.epsg != 0 ? &srs : nullptr, l.type);
-        ASSERT_NE(layer, nullptr) << l.name;
-        OGRFieldDefn name("name", OFTString);
-        OGRFieldDefn count("count", OFTInteger);
-        ASSERT_EQ(layer->CreateField(&name), OGRERR_NONE);
-        if (!gpx) {
-            ASSERT_EQ(layer->CreateField(&count), OGRERR_NONE);
-        }
-        for (std::size_t k = 0; k < l.wkt.size(); ++k) {
-            OGRFeature feature(layer->GetLayerDefn());
-            feature.SetField("name", (l.name + " " + std::to_string(k + 1)).c_str());
-            if (!gpx) {
-                feature.SetField("count", static_cast<int>(k * 10 + 1));
-            }
-            OGRGeometry* geometry = nullptr;
-            ASSERT_EQ(OGRGeometryFactory::createFromWkt(l.wkt[k].c_str(), nullptr, &geometry),
-                      OGRERR_NONE)
-                << l.wkt[k];
-            feature.SetGeometryDirectly(geometry);
-            ASSERT_EQ(layer->CreateFeature(&feature), OGRERR_NONE);
-        }
-    }
-}
+using testing::Dataset;
+using testing::FixtureLayer;
+using testing::openVector;
+using testing::writeFixture;
 
 struct Vertex {
     double x = 0.0;

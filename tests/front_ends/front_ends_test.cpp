@@ -140,20 +140,6 @@ std::string withoutTrailingZeros(std::string text) {
     return text;
 }
 
-const char* typeOption(CoordType t) {
-    switch (t) {
-        case CoordType::EastingNorthing:
-            return "en";
-        case CoordType::DegMinSec:
-            return "dms";
-        case CoordType::DegMin:
-            return "dm";
-        case CoordType::DecimalDegrees:
-            break;
-    }
-    return "dd";
-}
-
 // The values of one side of the point joined as a field of the type: "D M S" for the angle
 // forms, the number itself otherwise.
 std::vector<std::string> sides(const Case& c) {
@@ -209,7 +195,7 @@ bool hasZone(DatumId datum, CoordType type) {
 
 std::string options(const Case& c) {
     std::string o = std::string("--from ") + datumName(c.from) + " --to " + datumName(c.to) +
-                    " --in " + typeOption(c.in) + " --out " + typeOption(c.out) + " --decimals " +
+                    " --in " + cli::typeName(c.in) + " --out " + cli::typeName(c.out) + " --decimals " +
                     std::to_string(c.decimals);
     if (hasZone(c.from, c.in) || hasZone(c.to, c.out)) {
         o += " --zone 56";

@@ -20,6 +20,7 @@
 #include "main_window/main_window_ids.h"
 #include "platform/scripted/scripted_platform.h"
 #include "support/ntv2_writer.h"
+#include "support/ogr_fixtures.h"
 #include "text/number_text.h"
 
 // The main window's save buttons writing GPX on the scripted platform, through the GDAL module's
@@ -38,16 +39,8 @@ constexpr int kGpxFilter = 1;  // the save dialog's second file type
 constexpr int kGda2020 = static_cast<int>(DatumId::GDA2020);
 constexpr int kWgs84 = static_cast<int>(DatumId::WGS84);
 
-struct DatasetCloser {
-    void operator()(GDALDataset* d) const { GDALClose(GDALDataset::ToHandle(d)); }
-};
-using Dataset = std::unique_ptr<GDALDataset, DatasetCloser>;
-
-Dataset openVector(const std::string& path) {
-    GDALAllRegister();
-    return Dataset(GDALDataset::FromHandle(
-        GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr)));
-}
+using testing::Dataset;
+using testing::openVector;
 
 class MainWindowGpxTest : public ::testing::Test {
   protected:

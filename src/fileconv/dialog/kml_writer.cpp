@@ -99,10 +99,7 @@ void KmlWriter::exportPointToViewer(double latitude, double longitude) {
 }
 
 void KmlWriter::savePointKml(double latitude, double longitude) {
-    const std::optional<std::string> path = askSavePath(kSavedPointFileName, "kml");
-    if (path && writePointKml(*path, latitude, longitude)) {
-        offerToOpen(*path);
-    }
+    savePoint(latitude, longitude, GpxSaving{});  // without GIS files, KML alone
 }
 
 void KmlWriter::savePoint(double latitude, double longitude, const GpxSaving& gpx) {
@@ -203,18 +200,7 @@ void KmlWriter::warn(const std::string& text) {
 }
 
 std::string KmlWriter::writePolylineKml(const PolylinePoints& points) {
-    if (points.empty()) {
-        return {};
-    }
-    const std::optional<std::string> path = askSavePath(kSavedPolylineFileName, "KML");
-    if (!path) {
-        return {};
-    }
-    DocumentFile file(platform_, *path);
-    if (!file.create() || !file.write(polylineDocument(points))) {
-        return {};
-    }
-    return *path;
+    return savePolyline(points, GpxSaving{});  // without GIS files, KML alone
 }
 
 void KmlWriter::exportPolylineToViewer(const PolylinePoints& points) {
